@@ -1,0 +1,298 @@
+#include "app/OVEditor.h"
+
+#include "about/AboutForm.h"
+#include "editor/FinishForm.h"
+#include "editor/Lexer.h"
+#include "editor/PanelStatusBar.h"
+#include "editor/TMemo.h"
+#include "markup/ImageForm.h"
+#include "markup/ImageLinkForm.h"
+#include "markup/ImageWidthForm.h"
+#include "markup/LinkForm.h"
+#include "markup/RunLineForm.h"
+#include "resources/Strings.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One menu item: an empty caption makes a separator; `keys` may list several sequences ("A; B").
+struct ItemSpec {
+    const char* name;
+    QString caption;
+    const char* keys = "";
+    std::vector<ItemSpec> submenu = {};
+};
+
+struct MenuSpec {
+    const char* name;
+    QString caption;
+    std::vector<ItemSpec> items;
+};
+
+const std::vector<MenuSpec>& MainMenuSpec()
+{
+    static const std::vector<MenuSpec> spec = {
+        {"file1", u"Файл"_s, {
+            {"new1", u"Создать"_s, "Ctrl+N"},
+            {"open1", u"Открыть"_s, "Ctrl+O"},
+            {"save1", u"Сохранить"_s, "Ctrl+S"},
+            {"saveas1", u"Сохранить как..."_s},
+            {"N26", {}},
+            {"N25", u"Преобразовать..."_s, "F2"},
+            {"N19", {}},
+            {"close1", u"Выход"_s, "Alt+F4"},
+        }},
+        {"edit1", u"Правка"_s, {
+            {"undo1", u"Отменить"_s, "Ctrl+Z"},
+            {"N12", {}},
+            {"cut1", u"Вырезать"_s, "Ctrl+X"},
+            {"copy1", u"Копировать"_s, "Ctrl+C"},
+            {"paste1", u"Вставить"_s, "Ctrl+V"},
+            {"delete1", u"Удалить"_s, "Ctrl+D"},
+            {"N9", {}},
+            {"find1", u"Найти..."_s, "Alt+F"},
+            {"findnext1", u"Найти далее"_s, "F3"},
+            {"replace1", u"Заменить..."_s, "Alt+R"},
+            {"N15", {}},
+            {"N5", u"Копировать весь текст в буфер"_s},
+            {"clear1", u"Очистить"_s},
+            {"selectall1", u"Выделить все"_s, "Ctrl+A"},
+            {"N35", {}},
+            {"N34", u"Обновить"_s, "F4"},
+        }},
+        {"insert1", u"Вставка"_s, {
+            {"N1", u"Ссылка..."_s, "Ctrl+L"},
+            {"N11", u"Ссылка на пользователя..."_s, "Ctrl+U"},
+            {"N13", u"Ссылка на рубрику..."_s, "Ctrl+R"},
+            {"N14", u"Ссылка на файл..."_s, "Ctrl+F"},
+            {"N8", {}},
+            {"N4", u"Рисунок..."_s, "Ctrl+I"},
+            {"N6", u"Рисунок с размерами..."_s, "Ctrl+Alt+I"},
+            {"N7", u"Рисунок-ссылка..."_s, "Ctrl+Alt+L"},
+            {"N10", {}},
+            {"N16", u"Бегущая строка..."_s},
+            {"N2", u"Обрыв строки"_s, "Ctrl+Return; Ctrl+Enter"},
+            {"N32", u"Цвет..."_s},
+        }},
+        {"settings1", u"Установки"_s, {
+            {"N3", u"Шрифт..."_s, "Alt+F"},
+            {"WordWrap1", u"Перенос по словам"_s},
+            {"readonly1", u"Только чтение"_s},
+            {"N27", {}},
+            {"browser1", u"Браузер"_s},
+            {"visstbar1", u"Строка состояния"_s},
+        }},
+        {"help1", u"Помощь"_s, {
+            {"KestrinSoftWare1", u"Kestrin SoftWare"_s},
+            {"about1", u"О программе"_s, "F1"},
+        }},
+    };
+    return spec;
+}
+
+const std::vector<ItemSpec>& PopupMenuSpec()
+{
+    static const std::vector<ItemSpec> spec = {
+        {"N17", u"Вырезать"_s},
+        {"N18", u"Копировать"_s},
+        {"N20", u"Вставить"_s},
+        {"N22", {}},
+        {"N21", u"Найти..."_s},
+        {"N23", {}},
+        {"N33", u"Обновить"_s},
+        {"N31", u"Использовать"_s, "", {
+            {"N28", u"Как ссылку"_s},
+            {"N30", u"Как текст бегущей строки"_s},
+        }},
+        {"N29", {}},
+        {"N24", u"Отменить"_s},
+    };
+    return spec;
+}
+
+// Items whose check mark is a switch of the Settings menu, with their state at design.
+const std::vector<std::pair<const char*, bool>> SwitchItems = {
+    {"WordWrap1", true}, {"readonly1", false}, {"browser1", true}, {"visstbar1", true}};
+
+void AddItems(QMenu* menu, const std::vector<ItemSpec>& items)
+{
+    for (const ItemSpec& spec : items) {
+        QAction* action = nullptr;
+        if (spec.caption.isEmpty()) {
+            action = menu->addSeparator();
+        } else if (!spec.submenu.empty()) {
+            QMenu* sub = menu->addMenu(spec.caption);
+            AddItems(sub, spec.submenu);
+            action = sub->menuAction();
+        } else {
+            action = menu->addAction(spec.caption);
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(spec.keys)));
+        }
+        action->setObjectName(QString::fromLatin1(spec.name));
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(const QUrl& startPage, QWidget* parent)
+    : QMainWindow(parent)
+    , startPage_(startPage)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(Strings::ApplicationTitle());
+    setFont(QFont(u"Tahoma"_s, 8));
+    setGeometry(374, 402, 695, 544);
+    BuildPages();
+    BuildStatusBar();
+    BuildMainMenu();
+    BuildPopupMenu();
+    ConnectCommands();
+    FormCreate();
+    CreateDialogs();
+}
+
+TForm1::~TForm1()
+{
+    // Hook: the settings file is written here when the window goes.
+}
+
+QAction* TForm1::Item(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TForm1::BuildPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->setDocumentMode(true);
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(u"TabSheet1"_s);
+    KeywordList = new QListWidget(TabSheet1);
+    KeywordList->setObjectName(u"KeywordList"_s);
+    KeywordList->setFocusPolicy(Qt::NoFocus);
+    for (std::string_view keyword : ov::KeywordTable)
+        KeywordList->addItem(QString::fromLatin1(keyword.data(), qsizetype(keyword.size())));
+    KeywordList->hide();
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(u"TabSheet2"_s);
+    Memo1 = new TMemo(TabSheet2);
+    Memo1->setObjectName(u"Memo1"_s);
+    QFont memoFont(u"Lucida Console"_s, 10);
+    memoFont.setStyleHint(QFont::TypeWriter);
+    Memo1->setFont(memoFont);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Memo1->installEventFilter(this);
+    auto* editorLayout = new QVBoxLayout(TabSheet2);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(Memo1);
+
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(u"TabSheet3"_s);
+
+    PageControl1->addTab(TabSheet1, u"Синтаксис"_s);
+    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
+    PageControl1->addTab(TabSheet3, style()->standardIcon(QStyle::SP_DriveNetIcon), u" Браузер "_s);
+    PageControl1->setTabVisible(0, false);
+    PageControl1->setCurrentWidget(TabSheet3);
+    setCentralWidget(PageControl1);
+}
+
+void TForm1::BuildStatusBar()
+{
+    StatusBar1 = new PanelStatusBar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter},
+                                     {50, Qt::AlignRight}},
+                                    this);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::BuildMainMenu()
+{
+    menuBar()->setObjectName(u"MainMenu1"_s);
+    QList<QKeySequence> menuKeys;
+    for (const MenuSpec& spec : MainMenuSpec()) {
+        QMenu* menu = menuBar()->addMenu(spec.caption);
+        menu->menuAction()->setObjectName(QString::fromLatin1(spec.name));
+        AddItems(menu, spec.items);
+        for (QAction* action : menu->actions())
+            menuKeys += action->shortcuts();
+    }
+    for (const auto& [name, on] : SwitchItems) {
+        Item(name)->setCheckable(true);
+        Item(name)->setChecked(on);
+    }
+    // Find and Font share Alt+F; as in a menu matched in order, Find owns the key and the font
+    // item only shows it.
+    Item("N3")->setShortcutContext(Qt::WidgetShortcut);
+    Memo1->setReservedShortcuts(menuKeys);
+}
+
+void TForm1::BuildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    AddItems(PopupMenu1, PopupMenuSpec());
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
+}
+
+void TForm1::ConnectCommands()
+{
+    connect(Item("close1"), &QAction::triggered, this, &QWidget::close);
+    for (const char* name : {"N34", "N33"})
+        connect(Item(name), &QAction::triggered, Memo1, &TMemo::RepaintAll);
+}
+
+// The dialogs are made once, in this order, and live as long as the window.
+void TForm1::CreateDialogs()
+{
+    LinkF = new TLinkF(Memo1, this);
+    ImageF = new TImageF(Memo1, this);
+    ImageWidthF = new TImageWidthF(Memo1, this);
+    ImageLinkF = new TImageLinkF(Memo1, this);
+    RunLineF = new TRunLineF(Memo1, this);
+    AboutF = new TAboutF(Memo1, this);
+    FinishF = new TFinishF(Memo1, this);
+}
+
+// The start-up sequence; the per-user configuration folder stands in for the Windows directory.
+void TForm1::FormCreate()
+{
+    // Hook: prepare the product folders.
+    SetUntitled();
+    // Hook: bind find and replace to Memo1.
+    PageControl1->setCurrentWidget(TabSheet2);
+    Memo1->setStatusLink(StatusBar1);
+    Memo1->UpdateCaretStatus();
+    // Hook: send the browser to startPage_.
+    // Hook: read and apply the settings file.
+}
+
+void TForm1::SetUntitled()
+{
+    FileName = Strings::UntitledName();
+    setWindowTitle(Strings::UntitledName() + u" - "_s + Strings::ApplicationTitle());
+    StatusBar1->setPanelText(0, FileName);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Memo1 && e->type() == QEvent::KeyRelease
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)
+        Memo1->RepaintAll();
+    return QMainWindow::eventFilter(watched, e);
+}

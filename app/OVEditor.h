@@ -1,0 +1,65 @@
+#pragma once
+// The main window: menus, the editor and browser pages, the status bar, and the start-up sequence.
+// The commands behind the menu items live beside their subsystems and find their items by name.
+
+#include <QMainWindow>
+#include <QUrl>
+
+class PanelStatusBar;
+class QAction;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+class TAboutF;
+class TFinishF;
+class TImageF;
+class TImageLinkF;
+class TImageWidthF;
+class TLinkF;
+class TMemo;
+class TRunLineF;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `startPage` is where the browser goes at start-up; tests pass a blank or loopback address.
+    explicit TForm1(const QUrl& startPage, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // A menu item of the main or context menu by its object name (`new1`, `N25`, `N28`...).
+    QAction* Item(const char* name) const;
+
+    TMemo* Memo1 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QListWidget* KeywordList = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    TLinkF* LinkF = nullptr;
+    TImageF* ImageF = nullptr;
+    TImageWidthF* ImageWidthF = nullptr;
+    TImageLinkF* ImageLinkF = nullptr;
+    TRunLineF* RunLineF = nullptr;
+    TAboutF* AboutF = nullptr;
+    TFinishF* FinishF = nullptr;
+
+    QString FileName;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildMainMenu();
+    void BuildPopupMenu();
+    void BuildPages();
+    void BuildStatusBar();
+    void CreateDialogs();
+    void ConnectCommands();
+    void FormCreate();
+    void SetUntitled();
+
+    QUrl startPage_;
+};

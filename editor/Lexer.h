@@ -1,0 +1,65 @@
+#pragma once
+// The markup lexer: cuts one row of Windows-1251 bytes into alternating delimiter runs and words,
+// and sorts each word into keyword, number or plain word. Pure and stateless.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+enum class TokenKind : std::uint8_t { Delimiters, Keyword, Number, Word };
+
+// One handed-out piece of a row: its class and where its bytes stand in the row.
+struct Piece {
+    TokenKind kind;
+    std::size_t offset;
+    std::size_t length;
+};
+
+// The keywords, lower case, in table order. `KeywordList` on the main window is filled from this.
+inline constexpr std::array<std::string_view, 19> KeywordTable{
+    "br", "u", "r", "f", "url", "run", "scroll", "slide", "alternate", "left", "right",
+    "jpg", "jpeg", "gif", "png", "jpgo", "jpego", "gifo", "pngo"};
+
+bool IsDelimiter(unsigned char byte);
+
+// Moves the leading delimiter run of `rest` into `delims` and the word after it into `word`.
+// Both outputs are emptied first; afterwards `rest` is empty or starts with a delimiter,
+// and an empty `word` means `rest` is empty too.
+void SplitToken(std::string& rest, std::string& delims, std::string& word);
+
+// True for a non-empty word that is in the keyword table, ASCII letters compared without case.
+bool IsKeyword(std::string_view word);
+
+// True when every byte is an ASCII digit (so also for the empty word).
+bool IsNumber(std::string_view word);
+
+// Keyword, else number, else plain word. `word` must not be empty.
+TokenKind Classify(std::string_view word);
+
+namespace detail {
+extern const std::array<bool, 256> DelimiterTable;
+}
+
+// Hands every piece of `row` to `sink(Piece)` in row order; the pieces cover the row exactly.
+// Empty delimiter runs are not handed out, so an empty row yields nothing. No allocation.
+template <class Sink>
+void CutRow(std::string_view row, Sink&& sink)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
+    const std::size_t size = row.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        const std::size_t start = pos;
+        const bool delimiter = detail::DelimiterTable[bytes[pos]];
+        while (pos < size && detail::DelimiterTable[bytes[pos]] == delimiter)
+            ++pos;
+        const std::size_t length = pos - start;
+        sink(Piece{delimiter ? TokenKind::Delimiters : Classify(row.substr(start, length)), start, length});
+    }
+}
+
+} // namespace ov

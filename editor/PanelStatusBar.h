@@ -1,0 +1,31 @@
+#pragma once
+// A status bar of fixed-width text panels. Like a panel-mode status bar, it also holds a single
+// text that other code may set; that text is kept but never shown while the panels are.
+
+#include <QStatusBar>
+#include <QString>
+#include <QVector>
+
+class QLabel;
+
+struct PanelSpec {
+    int width;
+    Qt::Alignment alignment;
+};
+
+class PanelStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent = nullptr);
+
+    int panelCount() const { return int(panels_.size()); }
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+
+    QString simpleText() const { return simpleText_; }
+    void setSimpleText(const QString& text) { simpleText_ = text; }
+
+private:
+    QVector<QLabel*> panels_;
+    QString simpleText_;
+};

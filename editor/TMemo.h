@@ -1,0 +1,61 @@
+#pragma once
+// The editor control: a plain-text edit that paints its visible rows coloured by the markup
+// lexer and reports the caret's display row and column to a status bar.
+//
+// Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
+
+#include <QKeySequence>
+#include <QList>
+#include <QPlainTextEdit>
+#include <string>
+
+class PanelStatusBar;
+class QTextLine;
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // Panels 1 and 2 of this bar show the caret row and column; nothing is written while unset.
+    void setStatusLink(PanelStatusBar* bar) { statusLink_ = bar; }
+    PanelStatusBar* StatusLink() const { return statusLink_; }
+
+    int FirstVisibleLine() const;
+    int VisibleLineCount() const;
+    int CaretLine() const;   // zero-based display row of the selection start
+    int CaretColumn() const; // selection start minus the first character of its row
+    void UpdateCaretStatus();
+
+    // Replaces the selection (or inserts at the caret) with `text`, caret after it; not undoable.
+    void InsertAtCaret(const QString& text);
+
+    // Asks for a repaint of the whole control.
+    void RepaintAll();
+
+    // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
+    // instead of acting on them itself.
+    void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void TextChanged();
+    void ApplyPalette();
+    void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
+                  const QRectF& clip);
+
+    PanelStatusBar* statusLink_ = nullptr;
+    QList<QKeySequence> reserved_;
+    std::string rowBytes_; // reused for every painted row
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+class TMemo;
+
+class TImageF : public QDialog {
+    Q_OBJECT
+public:
+    TImageF(TMemo* memo, QWidget* parent);
+
+private:
+    TMemo* memo_;
+};
