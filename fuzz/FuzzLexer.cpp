@@ -1,0 +1,60 @@
+// The lexer: the pieces of any row, laid side by side, rebuild the row exactly; every piece has
+// the class its bytes say; the allocation-free cutter agrees with SplitToken.
+
+#include "editor/Lexer.h"
+#include "fuzz/FuzzCheck.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void CheckPiece(std::string_view row, const ov::Piece& piece)
+{
+    FUZZ_CHECK(piece.length > 0);
+    const std::string_view text = row.substr(piece.offset, piece.length);
+    const bool delimiter = piece.kind == ov::TokenKind::Delimiters;
+    for (char c : text)
+        FUZZ_CHECK(ov::IsDelimiter(static_cast<unsigned char>(c)) == delimiter);
+    if (!delimiter)
+        FUZZ_CHECK(piece.kind == ov::Classify(text));
+}
+
+std::vector<std::string> PiecesBySplitToken(const std::string& row)
+{
+    std::vector<std::string> pieces;
+    std::string rest = row, delims, word;
+    ov::SplitToken(rest, delims, word);
+    while (!word.empty()) {
+        if (!delims.empty())
+            pieces.push_back(delims);
+        pieces.push_back(word);
+        ov::SplitToken(rest, delims, word);
+    }
+    if (!delims.empty())
+        pieces.push_back(delims);
+    return pieces;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string row(reinterpret_cast<const char*>(data), size);
+    std::size_t next = 0;
+    bool lastWasDelimiter = false;
+    std::vector<std::string> pieces;
+    ov::CutRow(row, [&](const ov::Piece& piece) {
+        FUZZ_CHECK(piece.offset == next);
+        const bool delimiter = piece.kind == ov::TokenKind::Delimiters;
+        FUZZ_CHECK(next == 0 || delimiter != lastWasDelimiter);
+        CheckPiece(row, piece);
+        pieces.push_back(row.substr(piece.offset, piece.length));
+        next = piece.offset + piece.length;
+        lastWasDelimiter = delimiter;
+    });
+    FUZZ_CHECK(next == row.size());
+    FUZZ_CHECK(pieces == PiecesBySplitToken(row));
+    return 0;
+}
