@@ -41,10 +41,9 @@ void SplitToken(std::string& rest, std::string& delims, std::string& word)
 
 bool IsKeyword(std::string_view word)
 {
-    constexpr std::size_t longest = 9; // "alternate"
-    if (word.empty() || word.size() > longest)
+    if (word.empty() || word.size() > LongestKeyword)
         return false;
-    std::array<char, longest> lowered{};
+    std::array<char, LongestKeyword> lowered{};
     std::transform(word.begin(), word.end(), lowered.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
     const std::string_view key(lowered.data(), word.size());

@@ -24,6 +24,14 @@ inline constexpr std::array<std::string_view, 19> KeywordTable{
     "br", "u", "r", "f", "url", "run", "scroll", "slide", "alternate", "left", "right",
     "jpg", "jpeg", "gif", "png", "jpgo", "jpego", "gifo", "pngo"};
 
+// The length of the longest keyword: a longer word is never one.
+inline constexpr std::size_t LongestKeyword = [] {
+    std::size_t longest = 0;
+    for (std::string_view keyword : KeywordTable)
+        longest = keyword.size() > longest ? keyword.size() : longest;
+    return longest;
+}();
+
 bool IsDelimiter(unsigned char byte);
 
 // Moves the leading delimiter run of `rest` into `delims` and the word after it into `word`.

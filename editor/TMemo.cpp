@@ -45,20 +45,39 @@ bool IsDelimiterChar(QChar c)
     return byte >= 0 && ov::IsDelimiter(static_cast<unsigned char>(byte));
 }
 
-// Widens [from, to) to whole delimiter runs and words, so a piece cut by the visible edge
-// is still classified as the whole word.
+bool IsDigitChar(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// What a word's class depends on: once it is longer than any keyword and holds a non-digit,
+// it is a plain word whatever characters follow.
+struct WordSeen {
+    qsizetype length = 0;
+    bool nonDigit = false;
+    void add(QChar c)
+    {
+        ++length;
+        nonDigit = nonDigit || !IsDigitChar(c);
+    }
+    bool settled() const { return length > qsizetype(ov::LongestKeyword) && nonDigit; }
+};
+
+// Moves each edge of [from, to) outwards over the word it cuts, until that word ends or its
+// class is settled, so the part that is lexed classifies as the whole word. Delimiter runs
+// need nothing: a part of one is still a delimiter run.
 void WidenToPieces(QStringView row, qsizetype& from, qsizetype& to)
 {
-    if (from < row.size()) {
-        const bool delim = IsDelimiterChar(row[from]);
-        while (from > 0 && IsDelimiterChar(row[from - 1]) == delim)
-            --from;
-    }
-    if (to > 0) {
-        const bool delim = IsDelimiterChar(row[to - 1]);
-        while (to < row.size() && IsDelimiterChar(row[to]) == delim)
-            ++to;
-    }
+    WordSeen left;
+    for (qsizetype i = from; i < to && !IsDelimiterChar(row[i]); ++i)
+        left.add(row[i]);
+    while (left.length > 0 && from > 0 && !left.settled() && !IsDelimiterChar(row[from - 1]))
+        left.add(row[--from]);
+    WordSeen right;
+    for (qsizetype i = to; i > from && !IsDelimiterChar(row[i - 1]); --i)
+        right.add(row[i - 1]);
+    while (right.length > 0 && to < row.size() && !right.settled() && !IsDelimiterChar(row[to]))
+        right.add(row[to++]);
 }
 
 } // namespace
@@ -72,6 +91,9 @@ TMemo::TMemo(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ApplyPalette();
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from) {
+        countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         UpdateCaretStatus();
         RepaintAll();
@@ -91,11 +113,43 @@ void TMemo::ApplyPalette()
     setPalette(pal);
 }
 
+TMemo::RowShape TMemo::CurrentRowShape() const
+{
+    return {viewport()->width(), isVisible(), int(lineWrapMode()), int(wordWrapMode()), font(),
+            tabStopDistance()};
+}
+
+// The editor lays blocks out only as they are shown and counts every other block as one row.
+// Laying out the blocks up to `block` makes firstLineNumber() exact; the count holds until the
+// text above changes or the rows change shape, so on a long document it is paid once.
+void TMemo::CountRowsUpTo(const QTextBlock& block) const
+{
+    const RowShape shape = CurrentRowShape();
+    if (!(shape == countedShape_)) {
+        countedShape_ = shape;
+        countedBlocks_ = 0;
+    }
+    const int target = block.blockNumber() + 1;
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QTextBlock b = document()->findBlockByNumber(countedBlocks_);
+    for (; countedBlocks_ < target && b.isValid(); ++countedBlocks_, b = b.next()) {
+        if (b.layout()->lineCount() == 0)
+            layout->blockBoundingRect(b);
+    }
+}
+
+QTextLine TMemo::RowAt(const QTextBlock& block, int position) const
+{
+    CountRowsUpTo(block);
+    return block.layout()->lineForTextPosition(position - block.position());
+}
+
 int TMemo::FirstVisibleLine() const
 {
     const QTextBlock block = firstVisibleBlock();
     if (!block.isValid())
         return 0;
+    CountRowsUpTo(block);
     // Within a wrapped block the view may start at one of its later lines.
     const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
     const QTextLayout* layout = block.layout();
@@ -112,10 +166,9 @@ int TMemo::VisibleLineCount() const
 
 int TMemo::CaretLine() const
 {
-    const QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
+    const int start = textCursor().selectionStart();
     const QTextBlock block = document()->findBlock(start);
-    const QTextLine line = block.layout()->lineForTextPosition(start - block.position());
+    const QTextLine line = RowAt(block, start);
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
@@ -123,9 +176,8 @@ int TMemo::CaretColumn() const
 {
     const int start = textCursor().selectionStart();
     const QTextBlock block = document()->findBlock(start);
-    const QTextLine line = block.layout()->lineForTextPosition(start - block.position());
-    const int rowStart = block.position() + (line.isValid() ? line.textStart() : 0);
-    return start - rowStart;
+    const QTextLine line = RowAt(block, start);
+    return start - block.position() - (line.isValid() ? line.textStart() : 0);
 }
 
 void TMemo::UpdateCaretStatus()
@@ -170,6 +222,16 @@ bool TMemo::event(QEvent* e)
 void TMemo::keyPressEvent(QKeyEvent* e)
 {
     UpdateCaretStatus();
+    // Shift+Enter would put a soft line break inside the line, which a document file cannot
+    // hold; it makes an ordinary line break like Enter.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers().testFlag(Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
+                        e->isAutoRepeat(), ushort(e->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 
@@ -253,42 +315,53 @@ void TMemo::paintEvent(QPaintEvent* e)
 void TMemo::PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
                      const QRectF& clip)
 {
-    const QStringView row = QStringView(text).mid(line.textStart(), line.textLength());
-
-    qsizetype from = std::max(0, line.xToCursor(clip.left() - origin.x()) - line.textStart() - 1);
-    qsizetype to = std::min<qsizetype>(row.size(), line.xToCursor(clip.right() - origin.x()) - line.textStart() + 1);
-    if (from >= to)
+    const int rowStart = line.textStart();
+    const QStringView row = QStringView(text).mid(rowStart, line.textLength());
+    const qsizetype shownFrom = std::max(0, line.xToCursor(clip.left() - origin.x()) - rowStart - 1);
+    const qsizetype shownTo =
+        std::min<qsizetype>(row.size(), line.xToCursor(clip.right() - origin.x()) - rowStart + 1);
+    if (shownFrom >= shownTo)
         return;
+    qsizetype from = shownFrom;
+    qsizetype to = shownTo;
     WidenToPieces(row, from, to);
 
-
-    const QStringView visible = row.mid(from, to - from);
+    const QStringView lexed = row.mid(from, to - from);
     rowBytes_.clear();
-    ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(visible.utf16()), visible.size()),
+    ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(lexed.utf16()), lexed.size()),
                      rowBytes_, 'A'); // a character outside the code page lexes as a word character
 
     const qreal top = origin.y() + line.y();
-    const qreal baseline = top + line.ascent();
-    const int rowStart = line.textStart() + int(from);
     ov::CutRow(rowBytes_, [&](const ov::Piece& piece) {
-        const int start = rowStart + int(piece.offset);
-        const int end = start + int(piece.length);
-        painter.setPen(PieceColour(piece.kind));
-        int segment = start;
-        for (int i = start; i <= end; ++i) {
-            if (i < end && !IsLayoutOnly(text[i]))
-                continue;
-            if (i > segment)
-                painter.drawText(QPointF(origin.x() + line.cursorToX(segment), baseline),
-                                 text.mid(segment, i - segment));
-            segment = i + 1;
-        }
-        if (piece.kind == ov::TokenKind::Keyword) {
-            QPen dotted(UnderlineColour, 1, Qt::DotLine);
-            painter.setPen(dotted);
-            const qreal y = top + UnderlineOffset;
-            painter.drawLine(QPointF(origin.x() + line.cursorToX(start), y),
-                             QPointF(origin.x() + line.cursorToX(end), y));
-        }
+        const qsizetype start = std::max(from + qsizetype(piece.offset), shownFrom);
+        const qsizetype end = std::min(from + qsizetype(piece.offset + piece.length), shownTo);
+        if (start < end)
+            DrawPiece(painter, line, text, {origin.x(), top}, {rowStart + int(start), rowStart + int(end)},
+                      piece.kind);
     });
+}
+
+// Draws the characters [span.first, span.second) of one row in the colour of their class,
+// resuming around characters that have no glyph of their own.
+void TMemo::DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+                      std::pair<int, int> span, ov::TokenKind kind)
+{
+    const auto [start, end] = span;
+    const qreal baseline = rowTop.y() + line.ascent();
+    painter.setPen(PieceColour(kind));
+    int segment = start;
+    for (int i = start; i <= end; ++i) {
+        if (i < end && !IsLayoutOnly(text[i]))
+            continue;
+        if (i > segment)
+            painter.drawText(QPointF(rowTop.x() + line.cursorToX(segment), baseline),
+                             text.mid(segment, i - segment));
+        segment = i + 1;
+    }
+    if (kind == ov::TokenKind::Keyword) {
+        painter.setPen(QPen(UnderlineColour, 1, Qt::DotLine));
+        const qreal y = rowTop.y() + UnderlineOffset;
+        painter.drawLine(QPointF(rowTop.x() + line.cursorToX(start), y),
+                         QPointF(rowTop.x() + line.cursorToX(end), y));
+    }
 }

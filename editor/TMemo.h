@@ -7,9 +7,16 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
+#include <cstdint>
 #include <string>
+#include <utility>
+
+namespace ov {
+enum class TokenKind : std::uint8_t;
+}
 
 class PanelStatusBar;
+class QTextBlock;
 class QTextLine;
 
 class TMemo : public QPlainTextEdit {
@@ -52,10 +59,29 @@ protected:
 private:
     void TextChanged();
     void ApplyPalette();
+    void CountRowsUpTo(const QTextBlock& block) const;
+    QTextLine RowAt(const QTextBlock& block, int position) const;
     void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
                   const QRectF& clip);
+    void DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+                   std::pair<int, int> span, ov::TokenKind kind);
+
+    // What the display rows of a block depend on; when it changes, every block is laid out anew.
+    struct RowShape {
+        int width;
+        bool visible;
+        int lineWrap;
+        int wordWrap;
+        QFont font;
+        qreal tabStop;
+        bool operator==(const RowShape&) const = default;
+    };
+    RowShape CurrentRowShape() const;
 
     PanelStatusBar* statusLink_ = nullptr;
     QList<QKeySequence> reserved_;
     std::string rowBytes_; // reused for every painted row
+    // The first blocks, this many, have their display rows counted for `countedShape_`.
+    mutable int countedBlocks_ = 0;
+    mutable RowShape countedShape_{};
 };

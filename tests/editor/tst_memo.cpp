@@ -1,0 +1,350 @@
+#include "editor/Codepage.h"
+#include "editor/PanelStatusBar.h"
+#include "editor/TMemo.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <memory>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A shown editor with a fixed monospace font, so glyphs land where the tests look for them.
+std::unique_ptr<TMemo> MakeMemo(bool wrap, QSize size = {400, 200})
+{
+    auto memo = std::make_unique<TMemo>();
+    memo->setFont(QFont(u"DejaVu Sans Mono"_s, 10));
+    memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    memo->resize(size);
+    memo->show();
+    if (!QTest::qWaitForWindowExposed(memo.get()))
+        qFatal("editor window not exposed");
+    return memo;
+}
+
+void PutCaret(TMemo& memo, int position)
+{
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(position);
+    memo.setTextCursor(cursor);
+}
+
+// How many characters of an unbroken word fit on one display row.
+int RowCapacity(TMemo& memo)
+{
+    memo.setPlainText(QString(1000, u'x'));
+    QCoreApplication::processEvents();
+    memo.viewport()->grab();
+    return memo.document()->firstBlock().layout()->lineAt(0).textLength();
+}
+
+// The colour family of one pixel of coloured text blended into the white background; faint
+// edge pixels, too pale to tell, count as background.
+QString InkOf(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    const auto near = [](int x, int y) { return std::abs(x - y) <= 16; };
+    if (std::min({r, g, b}) > 180)
+        return {};
+    if (near(r, g) && near(g, b))
+        return u"black"_s;
+    if (r >= 240 && near(g, b))
+        return u"red"_s;
+    if (b >= 240 && near(r, g))
+        return u"blue"_s;
+    if (near(r, b) && g > r)
+        return u"green"_s;
+    if (r >= 240 && g > b)
+        return u"orange"_s;
+    return u"other"_s;
+}
+
+// Every colour family found in `area` of the image, sorted and joined by "+"; "" for none.
+QString InksIn(const QImage& image, const QRect& area)
+{
+    std::set<QString> inks;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (const QString ink = InkOf(image.pixel(x, y)); !ink.isEmpty())
+                inks.insert(ink);
+    return QStringList(inks.begin(), inks.end()).join(u'+');
+}
+
+// The box of the characters [from, from + length) on their display row, in viewport pixels.
+QRect CharsBox(TMemo& memo, int from, int length)
+{
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(from);
+    const QRect first = memo.cursorRect(cursor);
+    cursor.setPosition(from + length);
+    const QRect last = memo.cursorRect(cursor);
+    return QRect(QPoint(first.left() + 1, first.top()), QPoint(last.left() - 2, first.bottom()));
+}
+
+// The view as painted, without the caret, which would add its own black.
+QImage Paint(TMemo& memo)
+{
+    memo.clearFocus();
+    QCoreApplication::processEvents();
+    return memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString Panels(const PanelStatusBar& bar)
+{
+    return bar.panelText(1) + u':' + bar.panelText(2);
+}
+
+} // namespace
+
+class TestMemo : public QObject {
+    Q_OBJECT
+private slots:
+    void painting_data();
+    void painting();
+    void paintsOnlyBackgroundOutsideTheText_data();
+    void paintsOnlyBackgroundOutsideTheText();
+    void badInputPaintsAndReportsTheCaret_data();
+    void badInputPaintsAndReportsTheCaret();
+    void caretPanelsAfterKeys_data();
+    void caretPanelsAfterKeys();
+    void caretPanelsAfterClick();
+    void nothingIsWrittenBeforeStatusLink();
+    void displayRowsOfALongDocument();
+    void shiftEnterMakesAnOrdinaryLineBreak();
+};
+
+void TestMemo::painting_data()
+{
+    QTest::addColumn<QString>("text"); // "{fill}" stands for as many x as fill one display row
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("from");     // counted from the end when negative; the caret goes there
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("ink");
+    QTest::addColumn<bool>("underlined");
+
+    for (bool wrap : {true, false}) {
+        const QString mode = wrap ? u"wrap on: "_s : u"wrap off: "_s;
+        const auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(mode + name)); };
+        row(u"delimiter run is red"_s) << u"^url^ 2009 Text"_s << wrap << 0 << 1 << u"red"_s << false;
+        row(u"keyword is blue and underlined"_s) << u"^url^ 2009 Text"_s << wrap << 1 << 3 << u"blue"_s << true;
+        row(u"number is green"_s) << u"^url^ 2009 Text"_s << wrap << 6 << 4 << u"green"_s << false;
+        row(u"plain word is black"_s) << u"^url^ 2009 Text"_s << wrap << 11 << 4 << u"black"_s << false;
+        row(u"mixed-case keyword is blue"_s) << u"^Url^"_s << wrap << 1 << 3 << u"blue"_s << true;
+        row(u"row ending in punctuation has a red tail"_s) << u"Hi!?"_s << wrap << 2 << 2 << u"red"_s << false;
+        row(u"Cyrillic word is black"_s) << u"Привет мир"_s << wrap << 0 << 6 << u"black"_s << false;
+        row(u"Yo is a delimiter"_s) << u"миЁр"_s << wrap << 2 << 1 << u"red"_s << false;
+        row(u"character outside the code page joins the word"_s)
+            << u"url\u0151"_s << wrap << 0 << 3 << u"black"_s << false;
+        row(u"TAB inside a word"_s) << u"ab\tcd url"_s << wrap << 3 << 2 << u"black"_s << false;
+        row(u"keyword after 5000 characters"_s)
+            << QString(1000, u'x').replace(u"x"_s, u"ab^c "_s) + u"^url^"_s << wrap << -4 << 3 << u"blue"_s << true;
+    }
+    QTest::newRow("wrap on: keyword made by the wrap is blue")
+        << u"{fill}url^"_s << true << -4 << 3 << u"blue"_s << true;
+    QTest::newRow("wrap on: the wrapped-off word start is black")
+        << u"{fill}url^"_s << true << 0 << 4 << u"black"_s << false;
+    QTest::newRow("wrap off: the same word whole is black")
+        << u"{fill}url^"_s << false << -4 << 3 << u"black"_s << false;
+}
+
+void TestMemo::painting()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, ink);
+    QFETCH(bool, underlined);
+
+    auto memo = MakeMemo(wrap);
+    text.replace(u"{fill}"_s, QString(RowCapacity(*memo), u'x'));
+    memo->setPlainText(text);
+    if (from < 0)
+        from += int(text.size());
+    PutCaret(*memo, from);
+    QCoreApplication::processEvents();
+
+    const QImage image = Paint(*memo);
+    const QRect box = CharsBox(*memo, from, length);
+    QCOMPARE(InksIn(image, box.adjusted(0, 0, 0, 12 - box.height())), ink);
+    const QRect underline(box.left(), box.top() + 13, box.width(), 1);
+    QCOMPARE(InksIn(image, underline).contains(u"orange"_s), underlined);
+}
+
+void TestMemo::paintsOnlyBackgroundOutsideTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("top"); // first pixel row that must be background
+    QTest::newRow("empty editor") << QString() << 0;
+    QTest::newRow("below the last row") << u"^br^ 12"_s << 20;
+    QTest::newRow("below a text ending in a line break") << u"^br^\n"_s << 40;
+}
+
+void TestMemo::paintsOnlyBackgroundOutsideTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, top);
+    auto memo = MakeMemo(true);
+    memo->setPlainText(text);
+    QCoreApplication::processEvents();
+    const QImage image = Paint(*memo);
+    QCOMPARE(InksIn(image, QRect(0, top, image.width(), image.height() - top)), QString());
+    if (top > 0)
+        QVERIFY(!InksIn(image, QRect(0, 0, image.width(), top)).isEmpty());
+}
+
+void TestMemo::badInputPaintsAndReportsTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("ink"); // found somewhere in the view with the caret at the end
+    QTest::addColumn<int>("column");  // the caret column at the end
+
+    QString longRow;
+    while (longRow.size() < 200000)
+        longRow += u"^url^Text 2009 "_s;
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b == '\n' || b == '\r' ? ' ' : b);
+    const std::u16string decoded = ov::DecodeCp1251(bytes);
+    const QString binary = QString::fromUtf16(decoded.data(), qsizetype(decoded.size()));
+    QTest::newRow("200,000-character row, wrap on") << longRow << true << u"black+blue+green+orange+red"_s << -1;
+    QTest::newRow("200,000-character row, wrap off") << longRow << false << u"black+blue+green+orange+red"_s
+                                                     << int(longRow.size());
+    QTest::newRow("200,000-character word, wrap off") << QString(200000, u'w') << false << u"black"_s << 200000;
+    QTest::newRow("200,000 digits, wrap off") << QString(200000, u'7') << false << u"green"_s << 200000;
+    QTest::newRow("every byte value") << binary << true << u"black+green+red"_s << -1;
+    QTest::newRow("lone CR and lone LF") << u"^br^\rab\n12"_s << true << u"black+blue+green+orange+red"_s << 2;
+}
+
+void TestMemo::badInputPaintsAndReportsTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
+    QFETCH(QString, ink);
+    QFETCH(int, column);
+    auto memo = MakeMemo(wrap);
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    const QImage image = Paint(*memo);
+    QString inks = InksIn(image, image.rect());
+    inks.remove(u"other+"_s); // where glyphs of two colours meet
+    QCOMPARE(inks, ink);
+    if (column >= 0)
+        QCOMPARE(memo->CaretColumn(), column);
+}
+
+void TestMemo::caretPanelsAfterKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("whilePressed");
+    QTest::addColumn<QString>("afterRelease");
+    QTest::newRow("typing shows the new column at once") << u"ab"_s << 2 << int(Qt::Key_C) << u"1:3"_s << u"1:3"_s;
+    QTest::newRow("Enter shows the new row at once") << u"ab"_s << 1 << int(Qt::Key_Return) << u"2:0"_s << u"2:0"_s;
+    QTest::newRow("Backspace joins rows at once") << u"ab\ncd"_s << 3 << int(Qt::Key_Backspace) << u"1:2"_s << u"1:2"_s;
+    QTest::newRow("right arrow shows on release") << u"ab\ncd"_s << 0 << int(Qt::Key_Right) << u"1:0"_s << u"1:1"_s;
+    QTest::newRow("down arrow shows on release") << u"ab\ncd"_s << 1 << int(Qt::Key_Down) << u"1:1"_s << u"2:1"_s;
+    QTest::newRow("down arrow into a wrapped row") << u"{fill}yz"_s << 0 << int(Qt::Key_Down) << u"1:0"_s << u"2:0"_s;
+    QTest::newRow("End in the wrapped row") << u"{fill}yz"_s << -1 << int(Qt::Key_End) << u"2:1"_s << u"2:2"_s;
+}
+
+void TestMemo::caretPanelsAfterKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, key);
+    QFETCH(QString, whilePressed);
+    QFETCH(QString, afterRelease);
+    auto memo = MakeMemo(true);
+    PanelStatusBar bar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter}});
+    text.replace(u"{fill}"_s, QString(RowCapacity(*memo), u'x'));
+    memo->setPlainText(text);
+    PutCaret(*memo, position < 0 ? int(text.size()) + position : position);
+    memo->setStatusLink(&bar);
+    memo->UpdateCaretStatus();
+
+    QTest::keyPress(memo.get(), Qt::Key(key));
+    QCOMPARE(Panels(bar), whilePressed);
+    QTest::keyRelease(memo.get(), Qt::Key(key));
+    QCOMPARE(Panels(bar), afterRelease);
+}
+
+void TestMemo::caretPanelsAfterClick()
+{
+    auto memo = MakeMemo(true);
+    PanelStatusBar bar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter}});
+    memo->setPlainText(u"first row\nsecond row"_s);
+    memo->setStatusLink(&bar);
+    memo->UpdateCaretStatus();
+    const QPoint target = CharsBox(*memo, 13, 1).center();
+
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, target);
+    QCOMPARE(Panels(bar), u"1:0"_s);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, target);
+    QCOMPARE(Panels(bar), u"2:3"_s);
+}
+
+void TestMemo::nothingIsWrittenBeforeStatusLink()
+{
+    auto memo = MakeMemo(true);
+    PanelStatusBar bar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter}});
+    QTest::keyClicks(memo.get(), u"ab"_s);
+    QTest::keyClick(memo.get(), Qt::Key_Left);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    memo->UpdateCaretStatus();
+    QCOMPARE(Panels(bar), u":"_s);
+
+    memo->setStatusLink(&bar);
+    QTest::keyClick(memo.get(), Qt::Key_End);
+    QCOMPARE(Panels(bar), u"1:2"_s);
+}
+
+// The editor lays out only what it shows; the caret row must still count every wrapped row above.
+void TestMemo::displayRowsOfALongDocument()
+{
+    auto memo = MakeMemo(true, {400, 200});
+    const int capacity = RowCapacity(*memo);
+    const QString line = QString(capacity + 5, u'x'); // two display rows
+    constexpr int lines = 5000;
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << line;
+    memo->setPlainText(text.join(u'\n'));
+    memo->moveCursor(QTextCursor::End);
+    QCOMPARE(memo->CaretLine(), 2 * lines - 1);
+    QCOMPARE(memo->CaretColumn(), 5);
+    QVERIFY(memo->FirstVisibleLine() > 2 * lines - memo->VisibleLineCount() - 2);
+
+    memo->resize(memo->width() * 2, memo->height()); // now every line fits on one row
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->CaretLine(), lines - 1);
+    QCOMPARE(memo->CaretColumn(), capacity + 5);
+
+    memo->moveCursor(QTextCursor::Start);
+    memo->textCursor().insertText(QString(10 * capacity, u'y')); // the first line takes 5 rows or more
+    memo->moveCursor(QTextCursor::End);
+    QVERIFY2(memo->CaretLine() >= lines + 3, qPrintable(QString::number(memo->CaretLine())));
+}
+
+void TestMemo::shiftEnterMakesAnOrdinaryLineBreak()
+{
+    auto memo = MakeMemo(true);
+    QTest::keyClicks(memo.get(), u"ab"_s);
+    QTest::keyClick(memo.get(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(memo.get(), Qt::Key_Enter, Qt::ShiftModifier);
+    QTest::keyClicks(memo.get(), u"c"_s);
+    QCOMPARE(memo->toPlainText(), u"ab\n\nc"_s);
+    QCOMPARE(memo->document()->blockCount(), 3);
+}
+
+QTEST_MAIN(TestMemo)
+#include "tst_memo.moc"
