@@ -1,27 +1,285 @@
 #include "app/OVEditor.h"
+#include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every item of the main menu and the context menu, in order; an empty caption is a separator.
+struct MenuRow {
+    const char* menu;
+    const char* name;
+    QString caption;
+    const char* keys = "";
+};
+
+const std::vector<MenuRow>& MenuTable()
+{
+    static const std::vector<MenuRow> rows = {
+        {"MainMenu1", "file1", u"Файл"_s},
+        {"MainMenu1", "edit1", u"Правка"_s},
+        {"MainMenu1", "insert1", u"Вставка"_s},
+        {"MainMenu1", "settings1", u"Установки"_s},
+        {"MainMenu1", "help1", u"Помощь"_s},
+        {"file1", "new1", u"Создать"_s, "Ctrl+N"},
+        {"file1", "open1", u"Открыть"_s, "Ctrl+O"},
+        {"file1", "save1", u"Сохранить"_s, "Ctrl+S"},
+        {"file1", "saveas1", u"Сохранить как..."_s},
+        {"file1", "N26", {}},
+        {"file1", "N25", u"Преобразовать..."_s, "F2"},
+        {"file1", "N19", {}},
+        {"file1", "close1", u"Выход"_s, "Alt+F4"},
+        {"edit1", "undo1", u"Отменить"_s, "Ctrl+Z"},
+        {"edit1", "N12", {}},
+        {"edit1", "cut1", u"Вырезать"_s, "Ctrl+X"},
+        {"edit1", "copy1", u"Копировать"_s, "Ctrl+C"},
+        {"edit1", "paste1", u"Вставить"_s, "Ctrl+V"},
+        {"edit1", "delete1", u"Удалить"_s, "Ctrl+D"},
+        {"edit1", "N9", {}},
+        {"edit1", "find1", u"Найти..."_s, "Alt+F"},
+        {"edit1", "findnext1", u"Найти далее"_s, "F3"},
+        {"edit1", "replace1", u"Заменить..."_s, "Alt+R"},
+        {"edit1", "N15", {}},
+        {"edit1", "N5", u"Копировать весь текст в буфер"_s},
+        {"edit1", "clear1", u"Очистить"_s},
+        {"edit1", "selectall1", u"Выделить все"_s, "Ctrl+A"},
+        {"edit1", "N35", {}},
+        {"edit1", "N34", u"Обновить"_s, "F4"},
+        {"insert1", "N1", u"Ссылка..."_s, "Ctrl+L"},
+        {"insert1", "N11", u"Ссылка на пользователя..."_s, "Ctrl+U"},
+        {"insert1", "N13", u"Ссылка на рубрику..."_s, "Ctrl+R"},
+        {"insert1", "N14", u"Ссылка на файл..."_s, "Ctrl+F"},
+        {"insert1", "N8", {}},
+        {"insert1", "N4", u"Рисунок..."_s, "Ctrl+I"},
+        {"insert1", "N6", u"Рисунок с размерами..."_s, "Ctrl+Alt+I"},
+        {"insert1", "N7", u"Рисунок-ссылка..."_s, "Ctrl+Alt+L"},
+        {"insert1", "N10", {}},
+        {"insert1", "N16", u"Бегущая строка..."_s},
+        {"insert1", "N2", u"Обрыв строки"_s, "Ctrl+Return; Ctrl+Enter"},
+        {"insert1", "N32", u"Цвет..."_s},
+        {"settings1", "N3", u"Шрифт..."_s, "Alt+F"},
+        {"settings1", "WordWrap1", u"Перенос по словам"_s},
+        {"settings1", "readonly1", u"Только чтение"_s},
+        {"settings1", "N27", {}},
+        {"settings1", "browser1", u"Браузер"_s},
+        {"settings1", "visstbar1", u"Строка состояния"_s},
+        {"help1", "KestrinSoftWare1", u"Kestrin SoftWare"_s},
+        {"help1", "about1", u"О программе"_s, "F1"},
+        {"PopupMenu1", "N17", u"Вырезать"_s},
+        {"PopupMenu1", "N18", u"Копировать"_s},
+        {"PopupMenu1", "N20", u"Вставить"_s},
+        {"PopupMenu1", "N22", {}},
+        {"PopupMenu1", "N21", u"Найти..."_s},
+        {"PopupMenu1", "N23", {}},
+        {"PopupMenu1", "N33", u"Обновить"_s},
+        {"PopupMenu1", "N31", u"Использовать"_s},
+        {"PopupMenu1", "N29", {}},
+        {"PopupMenu1", "N24", u"Отменить"_s},
+        {"N31", "N28", u"Как ссылку"_s},
+        {"N31", "N30", u"Как текст бегущей строки"_s},
+    };
+    return rows;
+}
+
+// The items of a menu (or of the menu bar), by the object name the table uses for it.
+QList<QAction*> ItemsOf(const TForm1& form, const QString& menu)
+{
+    if (menu == u"MainMenu1"_s)
+        return form.menuBar()->actions();
+    if (menu == u"PopupMenu1"_s)
+        return form.PopupMenu1->actions();
+    return form.Item(menu.toLatin1().constData())->menu()->actions();
+}
+
+// Counts paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void startUp();
+    void menuItems_data();
+    void menuItems();
+    void menusHoldNothingElse();
+    void switchesAreCheckedAtDesign();
+    void altFRunsFindNeverFont();
+    void pagesAndKeywordList();
+    void statusPanels();
+    void repaintCommands_data();
+    void repaintCommands();
+
+private:
+    std::unique_ptr<TForm1> form_;
 };
+
+void TestMainWindow::init()
+{
+    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+}
+
+void TestMainWindow::cleanup()
+{
+    form_.reset();
+}
 
 void TestMainWindow::startUp()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
+    TForm1& form = *form_;
     QCOMPARE(form.windowTitle(), u"Без имени.ov - Orvanta Page Editor"_s);
     QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
-    QVERIFY(!form.PageControl1->isTabVisible(0));
     QCOMPARE(form.StatusBar1->panelText(0), u"Без имени.ov"_s);
     QCOMPARE(form.StatusBar1->panelText(1), u"1"_s);
     QCOMPARE(form.StatusBar1->panelText(2), u"0"_s);
+    QCOMPARE(form.Memo1->StatusLink(), form.StatusBar1);
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("position");
+    std::map<QString, int> positions;
+    for (const MenuRow& row : MenuTable()) {
+        const QString menu = QString::fromLatin1(row.menu);
+        const QString name = QString::fromLatin1(row.name);
+        const QString title = name + u' ' + (row.caption.isEmpty() ? u"separator"_s : row.caption);
+        QTest::newRow(qPrintable(title)) << menu << name << row.caption << QString::fromLatin1(row.keys)
+                                         << positions[menu]++;
+    }
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    QFETCH(int, position);
+    const QList<QAction*> items = ItemsOf(*form_, menu);
+    QVERIFY(position < items.size());
+    QAction* item = items.at(position);
+    QCOMPARE(item->objectName(), name);
+    QCOMPARE(item->isSeparator(), caption.isEmpty());
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(QKeySequence::listToString(item->shortcuts()), keys);
+}
+
+void TestMainWindow::menusHoldNothingElse()
+{
+    std::map<QString, qsizetype> rows;
+    for (const MenuRow& row : MenuTable())
+        ++rows[QString::fromLatin1(row.menu)];
+    for (const auto& [menu, count] : rows)
+        QVERIFY2(ItemsOf(*form_, menu).size() == count, qPrintable(menu));
+}
+
+void TestMainWindow::switchesAreCheckedAtDesign()
+{
+    for (const char* name : {"WordWrap1", "browser1", "visstbar1"})
+        QVERIFY2(form_->Item(name)->isChecked(), name);
+    QVERIFY(form_->Item("readonly1")->isCheckable());
+    QVERIFY(!form_->Item("readonly1")->isChecked());
+}
+
+void TestMainWindow::altFRunsFindNeverFont()
+{
+    TForm1& form = *form_;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Memo1->setFocus();
+    QSignalSpy find(form.Item("find1"), &QAction::triggered);
+    QSignalSpy font(form.Item("N3"), &QAction::triggered);
+    QTest::keyClick(form.Memo1, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(find.count(), 1);
+    QCOMPARE(font.count(), 0);
+}
+
+void TestMainWindow::pagesAndKeywordList()
+{
+    TForm1& form = *form_;
+    QTabWidget* pages = form.PageControl1;
+    QCOMPARE(pages->count(), 3);
+    const QStringList names{u"TabSheet1"_s, u"TabSheet2"_s, u"TabSheet3"_s};
+    const QStringList captions{u"Синтаксис"_s, u" Редактор "_s, u" Браузер "_s};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), names[i]);
+        QCOMPARE(pages->tabText(i), captions[i]);
+        QCOMPARE(pages->isTabVisible(i), i != 0);
+    }
+    QCOMPARE(form.Memo1->parentWidget(), form.TabSheet2);
+
+    QCOMPARE(form.KeywordList->count(), qsizetype(ov::KeywordTable.size()));
+    for (int i = 0; i < form.KeywordList->count(); ++i)
+        QCOMPARE(form.KeywordList->item(i)->text().toStdString(), std::string(ov::KeywordTable[i]));
+    QCOMPARE(form.KeywordList->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::statusPanels()
+{
+    const QList<QLabel*> panels = form_->StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<int> widths{450, 30, 30, 50};
+    const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
+    QCOMPARE(panels.size(), widths.size());
+    for (int i = 0; i < panels.size(); ++i) {
+        QCOMPARE(panels[i]->objectName(), u"Panel%1"_s.arg(i));
+        QCOMPARE(panels[i]->minimumWidth(), widths[i]);
+        QCOMPARE(panels[i]->maximumWidth(), widths[i]);
+        QCOMPARE(panels[i]->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
+    }
+}
+
+void TestMainWindow::repaintCommands_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Edit menu item") << u"N34"_s;
+    QTest::newRow("context menu item") << u"N33"_s;
+    QTest::newRow("F4 released in the editor") << u"F4"_s;
+}
+
+void TestMainWindow::repaintCommands()
+{
+    QFETCH(QString, how);
+    TForm1& form = *form_;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    PaintCounter paints(form.Memo1->viewport());
+    QTest::qWait(50);
+    paints.count = 0;
+    if (how == u"F4"_s)
+        QTest::keyRelease(form.Memo1, Qt::Key_F4);
+    else
+        form.Item(how.toLatin1().constData())->trigger();
+    QTRY_VERIFY(paints.count > 0);
 }
 
 QTEST_MAIN(TestMainWindow)
