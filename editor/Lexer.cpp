@@ -6,25 +6,32 @@ namespace ov {
 
 namespace detail {
 
-static constexpr std::array<bool, 256> MakeDelimiterTable()
+static constexpr std::array<std::uint8_t, 256> MakeByteClass()
 {
-    std::array<bool, 256> table{};
+    std::array<std::uint8_t, 256> table{};
     for (int b : {32, 33, 34, 37, 58, 59, 61, 63, 96, 123, 125, 161, 168, 170, 183, 186, 191})
-        table[b] = true;
+        table[b] = DelimiterBit;
     for (int b = 39; b <= 47; ++b)
-        table[b] = true;
+        table[b] = DelimiterBit;
     for (int b = 91; b <= 94; ++b)
-        table[b] = true;
+        table[b] = DelimiterBit;
+    for (int b = '0'; b <= '9'; ++b)
+        table[b] = DigitBit;
+    for (std::string_view keyword : KeywordTable)
+        for (char c : keyword) {
+            table[static_cast<unsigned char>(c)] |= KeywordLetterBit;
+            table[static_cast<unsigned char>(c - 'a' + 'A')] |= KeywordLetterBit;
+        }
     return table;
 }
 
-const std::array<bool, 256> DelimiterTable = MakeDelimiterTable();
+const std::array<std::uint8_t, 256> ByteClass = MakeByteClass();
 
 } // namespace detail
 
 bool IsDelimiter(unsigned char byte)
 {
-    return detail::DelimiterTable[byte];
+    return detail::ByteClass[byte] & detail::DelimiterBit;
 }
 
 void SplitToken(std::string& rest, std::string& delims, std::string& word)
@@ -39,15 +46,44 @@ void SplitToken(std::string& rest, std::string& delims, std::string& word)
     rest.erase(rest.begin(), wordEnd);
 }
 
+namespace {
+
+// A word of at most 15 bytes, ASCII letters lowered, and its length, packed into two integers
+// so that a keyword look-up compares integers instead of strings.
+struct PackedWord {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const PackedWord&) const = default;
+};
+static_assert(LongestKeyword < 16);
+
+constexpr PackedWord Pack(std::string_view word)
+{
+    PackedWord packed;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        const auto byte = std::uint64_t(static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c));
+        (i < 8 ? packed.low : packed.high) |= byte << (8 * (i % 8));
+    }
+    packed.high |= std::uint64_t(word.size()) << 56;
+    return packed;
+}
+
+constexpr std::array<PackedWord, KeywordTable.size()> PackedKeywords = [] {
+    std::array<PackedWord, KeywordTable.size()> packed{};
+    for (std::size_t i = 0; i < KeywordTable.size(); ++i)
+        packed[i] = Pack(KeywordTable[i]);
+    return packed;
+}();
+
+} // namespace
+
 bool IsKeyword(std::string_view word)
 {
     if (word.empty() || word.size() > LongestKeyword)
         return false;
-    std::array<char, LongestKeyword> lowered{};
-    std::transform(word.begin(), word.end(), lowered.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    const std::string_view key(lowered.data(), word.size());
-    return std::find(KeywordTable.begin(), KeywordTable.end(), key) != KeywordTable.end();
+    const PackedWord packed = Pack(word);
+    return std::find(PackedKeywords.begin(), PackedKeywords.end(), packed) != PackedKeywords.end();
 }
 
 bool IsNumber(std::string_view word)

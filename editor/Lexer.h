@@ -49,24 +49,45 @@ bool IsNumber(std::string_view word);
 TokenKind Classify(std::string_view word);
 
 namespace detail {
-extern const std::array<bool, 256> DelimiterTable;
+// Per byte: a delimiter, an ASCII digit, or a letter that occurs in some keyword (either case).
+enum ByteBits : std::uint8_t { DelimiterBit = 1, DigitBit = 2, KeywordLetterBit = 4 };
+extern const std::array<std::uint8_t, 256> ByteClass;
+
+// The class of a word whose bytes all carry the bits in `common`: only a word made of
+// keyword letters is looked up in the table.
+inline TokenKind WordKind(std::string_view word, std::uint8_t common)
+{
+    if (common & DigitBit)
+        return TokenKind::Number;
+    if ((common & KeywordLetterBit) && IsKeyword(word))
+        return TokenKind::Keyword;
+    return TokenKind::Word;
 }
+} // namespace detail
 
 // Hands every piece of `row` to `sink(Piece)` in row order; the pieces cover the row exactly.
 // Empty delimiter runs are not handed out, so an empty row yields nothing. No allocation.
 template <class Sink>
 void CutRow(std::string_view row, Sink&& sink)
 {
+    using namespace detail;
     const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
     const std::size_t size = row.size();
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t start = pos;
-        const bool delimiter = detail::DelimiterTable[bytes[pos]];
-        while (pos < size && detail::DelimiterTable[bytes[pos]] == delimiter)
-            ++pos;
-        const std::size_t length = pos - start;
-        sink(Piece{delimiter ? TokenKind::Delimiters : Classify(row.substr(start, length)), start, length});
+        if (ByteClass[bytes[pos]] & DelimiterBit) {
+            do
+                ++pos;
+            while (pos < size && (ByteClass[bytes[pos]] & DelimiterBit));
+            sink(Piece{TokenKind::Delimiters, start, pos - start});
+            continue;
+        }
+        std::uint8_t common = DigitBit | KeywordLetterBit;
+        do
+            common &= ByteClass[bytes[pos++]];
+        while (pos < size && !(ByteClass[bytes[pos]] & DelimiterBit));
+        sink(Piece{WordKind(row.substr(start, pos - start), common), start, pos - start});
     }
 }
 

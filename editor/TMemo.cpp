@@ -131,9 +131,12 @@ void TMemo::CountRowsUpTo(const QTextBlock& block) const
     }
     const int target = block.blockNumber() + 1;
     const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const bool wraps = lineWrapMode() != QPlainTextEdit::NoWrap;
     QTextBlock b = document()->findBlockByNumber(countedBlocks_);
     for (; countedBlocks_ < target && b.isValid(); ++countedBlocks_, b = b.next()) {
-        if (b.layout()->lineCount() == 0)
+        // Without word wrap a block is one row unless it holds soft line breaks.
+        const bool oneRow = !wraps && b.lineCount() == 1 && !b.text().contains(QChar::LineSeparator);
+        if (b.layout()->lineCount() == 0 && !oneRow)
             layout->blockBoundingRect(b);
     }
 }

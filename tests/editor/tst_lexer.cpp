@@ -69,6 +69,8 @@ void TestLexer::rows_data()
     QTest::newRow("keyword in upper case") << QByteArray("URL") << u"K:URL"_s;
     QTest::newRow("keyword in mixed case") << QByteArray("uRl Url") << u"K:uRl D:  K:Url"_s;
     QTest::newRow("longer word is no keyword") << QByteArray("urls") << u"W:urls"_s;
+    QTest::newRow("keyword with a NUL after it is no keyword") << QByteArray("u\0", 2) << u"W:u\0"_s;
+    QTest::newRow("longest keyword in upper case") << QByteArray("ALTERNATE") << u"K:ALTERNATE"_s;
     QTest::newRow("image number glued to format") << QByteArray("^jpg123^") << u"D:^ W:jpg123 D:^"_s;
     QTest::newRow("original-size format alone") << QByteArray("^jpgo^") << u"D:^ K:jpgo D:^"_s;
     QTest::newRow("year is a number") << QByteArray("2009") << u"N:2009"_s;
