@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: the editor with a page of sample markup, drawn under a virtual
+# display, so it needs no screen of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_TOOLS=ON >/dev/null
+cmake --build build --target ov_screenshot
+mkdir -p docs
+xvfb-run -a -s "-screen 0 1280x900x24" build/tools/ov_screenshot docs/screenshot.png
+echo "Saved docs/screenshot.png"
