@@ -116,6 +116,7 @@ private slots:
     void caretPanelsAfterClick();
     void nothingIsWrittenBeforeStatusLink();
     void displayRowsOfALongDocument();
+    void visibleLineCountIsHeightOverFontHeightPlusTwo();
     void shiftEnterMakesAnOrdinaryLineBreak();
 };
 
@@ -333,6 +334,15 @@ void TestMemo::displayRowsOfALongDocument()
     memo->textCursor().insertText(QString(10 * capacity, u'y')); // the first line takes 5 rows or more
     memo->moveCursor(QTextCursor::End);
     QVERIFY2(memo->CaretLine() >= lines + 3, qPrintable(QString::number(memo->CaretLine())));
+}
+
+void TestMemo::visibleLineCountIsHeightOverFontHeightPlusTwo()
+{
+    auto memo = MakeMemo(true, {400, 300});
+    const int rowPixels = QFontInfo(memo->font()).pixelSize() + 2; // 15 for the 10-point font at 96 dpi
+    QCOMPARE(memo->VisibleLineCount(), 300 / rowPixels);
+    memo->resize(400, 2 * rowPixels - 1);
+    QCOMPARE(memo->VisibleLineCount(), 1);
 }
 
 void TestMemo::shiftEnterMakesAnOrdinaryLineBreak()
