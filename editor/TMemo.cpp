@@ -125,20 +125,23 @@ TMemo::RowShape TMemo::CurrentRowShape() const
 void TMemo::CountRowsUpTo(const QTextBlock& block) const
 {
     const RowShape shape = CurrentRowShape();
-    if (!(shape == countedShape_)) {
+    if (shape != countedShape_) {
         countedShape_ = shape;
         countedBlocks_ = 0;
     }
     const int target = block.blockNumber() + 1;
     const QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const bool wraps = lineWrapMode() != QPlainTextEdit::NoWrap;
-    QTextBlock b = document()->findBlockByNumber(countedBlocks_);
-    for (; countedBlocks_ < target && b.isValid(); ++countedBlocks_, b = b.next()) {
+    // A local count: laying a block out may resize the scroll bar and so come back here.
+    int counted = countedBlocks_;
+    for (QTextBlock b = document()->findBlockByNumber(counted); counted < target && b.isValid(); b = b.next()) {
         // Without word wrap a block is one row unless it holds soft line breaks.
         const bool oneRow = !wraps && b.lineCount() == 1 && !b.text().contains(QChar::LineSeparator);
         if (b.layout()->lineCount() == 0 && !oneRow)
             layout->blockBoundingRect(b);
+        ++counted;
     }
+    countedBlocks_ = std::max(countedBlocks_, counted);
 }
 
 QTextLine TMemo::RowAt(const QTextBlock& block, int position) const
