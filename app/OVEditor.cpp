@@ -8,6 +8,7 @@
 #include "markup/ImageForm.h"
 #include "markup/ImageLinkForm.h"
 #include "markup/ImageWidthForm.h"
+#include "markup/InsertCommands.h"
 #include "markup/LinkForm.h"
 #include "markup/RunLineForm.h"
 #include "resources/Strings.h"
@@ -267,6 +268,7 @@ void TForm1::CreateDialogs()
     RunLineF = new TRunLineF(Memo1, this);
     AboutF = new TAboutF(Memo1, this);
     FinishF = new TFinishF(Memo1, this);
+    InsertCommands1 = new InsertCommands(this, Memo1, {LinkF, ImageF, ImageWidthF, ImageLinkF, RunLineF});
 }
 
 // The start-up sequence; the per-user configuration folder stands in for the Windows directory.

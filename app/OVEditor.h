@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+class InsertCommands;
 class PanelStatusBar;
 class QAction;
 class QListWidget;
@@ -45,6 +46,8 @@ public:
     TRunLineF* RunLineF = nullptr;
     TAboutF* AboutF = nullptr;
     TFinishF* FinishF = nullptr;
+
+    InsertCommands* InsertCommands1 = nullptr;
 
     QString FileName;
 

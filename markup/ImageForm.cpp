@@ -1,12 +1,13 @@
 #include "markup/ImageForm.h"
 
-#include "editor/TMemo.h"
+using namespace Qt::StringLiterals;
 
 TImageF::TImageF(TMemo* memo, QWidget* parent)
-    : QDialog(parent)
-    , memo_(memo)
+    : ImageDialog(memo, u"ImageF"_s, u"Рисунок"_s, {304, 151}, parent)
 {
-    setObjectName(QStringLiteral("ImageF"));
-    setWindowTitle(QStringLiteral("Рисунок"));
-    setFixedSize(304, 151);
+}
+
+void TImageF::Button1Click()
+{
+    Insert(ov::ImageTag(Image()));
 }

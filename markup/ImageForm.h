@@ -1,14 +1,13 @@
 #pragma once
+// The image dialog: builds the plain image tag.
 
-#include <QDialog>
+#include "markup/ImageDialog.h"
 
-class TMemo;
-
-class TImageF : public QDialog {
+class TImageF : public ImageDialog {
     Q_OBJECT
 public:
     TImageF(TMemo* memo, QWidget* parent);
 
-private:
-    TMemo* memo_;
+protected:
+    void Button1Click() override;
 };

@@ -1,12 +1,23 @@
 #include "markup/ImageLinkForm.h"
 
-#include "editor/TMemo.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 TImageLinkF::TImageLinkF(TMemo* memo, QWidget* parent)
-    : QDialog(parent)
-    , memo_(memo)
+    : ImageDialog(memo, u"ImageLinkF"_s, u"Рисунок-ссылка"_s, {304, 174}, parent)
 {
-    setObjectName(QStringLiteral("ImageLinkF"));
-    setWindowTitle(QStringLiteral("Рисунок-ссылка"));
-    setFixedSize(304, 174);
+    Label2 = new QLabel(u"Ссылка:"_s, this);
+    Edit2 = new QLineEdit(u"http://"_s, this);
+    Edit2->setObjectName(u"Edit2"_s);
+    auto* address = new QHBoxLayout;
+    address->addWidget(Edit2);
+    SetExtraRow(Label2, address);
+}
+
+void TImageLinkF::Button1Click()
+{
+    Insert(ov::ImageLinkTag(Edit2->text().toStdU16String(), Image()));
 }

@@ -1,14 +1,16 @@
 #pragma once
+// The image-link dialog: the image fields plus the link address.
 
-#include <QDialog>
+#include "markup/ImageDialog.h"
 
-class TMemo;
-
-class TImageLinkF : public QDialog {
+class TImageLinkF : public ImageDialog {
     Q_OBJECT
 public:
     TImageLinkF(TMemo* memo, QWidget* parent);
 
-private:
-    TMemo* memo_;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr; // the link address
+
+protected:
+    void Button1Click() override;
 };

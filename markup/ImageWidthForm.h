@@ -1,14 +1,17 @@
 #pragma once
+// The sized-image dialog: the image fields plus a width in pixels.
 
-#include <QDialog>
+#include "markup/ImageDialog.h"
 
-class TMemo;
-
-class TImageWidthF : public QDialog {
+class TImageWidthF : public ImageDialog {
     Q_OBJECT
 public:
     TImageWidthF(TMemo* memo, QWidget* parent);
 
-private:
-    TMemo* memo_;
+    QLabel* Label2 = nullptr;
+    QLineEdit* EditW = nullptr;
+    QLabel* Label3 = nullptr;
+
+protected:
+    void Button1Click() override;
 };

@@ -1,12 +1,56 @@
 #include "markup/LinkForm.h"
 
-#include "editor/TMemo.h"
+#include "markup/Tags.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
 
 TLinkF::TLinkF(TMemo* memo, QWidget* parent)
-    : QDialog(parent)
-    , memo_(memo)
+    : FixedDialog(memo, u"LinkF"_s, u"Ссылка"_s, {302, 136}, parent)
 {
-    setObjectName(QStringLiteral("LinkF"));
-    setWindowTitle(QStringLiteral("Ссылка"));
-    setFixedSize(302, 136);
+    Label1 = new QLabel(u"Текст ссылки:"_s, this);
+    EditText = new QLineEdit(this);
+    EditText->setObjectName(u"EditText"_s);
+    Label2 = new QLabel(u"Адрес:"_s, this);
+    EditLink = new QLineEdit(u"http://"_s, this);
+    EditLink->setObjectName(u"EditLink"_s);
+    RadioButton1 = PrefixButton(u"RadioButton1"_s, u"URL"_s, u"http://"_s);
+    RadioButton2 = PrefixButton(u"RadioButton2"_s, u"E-mail"_s, u"mailto:"_s);
+    RadioButton1->setChecked(true);
+
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(RadioButton1);
+    kinds->addWidget(RadioButton2);
+    kinds->addStretch();
+    Fields()->addWidget(Label1, 0, 0);
+    Fields()->addWidget(EditText, 0, 1);
+    Fields()->addLayout(kinds, 1, 1);
+    Fields()->addWidget(Label2, 2, 0);
+    Fields()->addWidget(EditLink, 2, 1);
+}
+
+// Choosing the button replaces whatever the address holds with the prefix alone.
+QRadioButton* TLinkF::PrefixButton(const QString& name, const QString& caption, const QString& prefix)
+{
+    auto* button = new QRadioButton(caption, this);
+    button->setObjectName(name);
+    connect(button, &QRadioButton::toggled, this, [this, prefix](bool chosen) {
+        if (chosen)
+            EditLink->setText(prefix);
+    });
+    return button;
+}
+
+void TLinkF::FillFromSelection(const QString& selected)
+{
+    EditText->setText(selected);
+}
+
+void TLinkF::Button1Click()
+{
+    Insert(ov::LinkTag(EditLink->text().toStdU16String(), EditText->text().toStdU16String()));
 }

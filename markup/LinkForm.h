@@ -1,14 +1,28 @@
 #pragma once
+// The link dialog: link text and address; the radio buttons put an address prefix in place.
 
-#include <QDialog>
+#include "markup/FixedDialog.h"
 
-class TMemo;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
-class TLinkF : public QDialog {
+class TLinkF : public FixedDialog {
     Q_OBJECT
 public:
     TLinkF(TMemo* memo, QWidget* parent);
 
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditText = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // "URL": the address becomes "http://"
+    QRadioButton* RadioButton2 = nullptr; // "E-mail": the address becomes "mailto:"
+    QLabel* Label2 = nullptr;
+    QLineEdit* EditLink = nullptr;
+
+protected:
+    void FillFromSelection(const QString& selected) override;
+    void Button1Click() override;
+
 private:
-    TMemo* memo_;
+    QRadioButton* PrefixButton(const QString& name, const QString& caption, const QString& prefix);
 };

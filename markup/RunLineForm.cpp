@@ -1,12 +1,58 @@
 #include "markup/RunLineForm.h"
 
-#include "editor/TMemo.h"
+#include "markup/ColorButton.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 TRunLineF::TRunLineF(TMemo* memo, QWidget* parent)
-    : QDialog(parent)
-    , memo_(memo)
+    : FixedDialog(memo, u"RunLineF"_s, u"Бегущая строка"_s, {256, 190}, parent)
 {
-    setObjectName(QStringLiteral("RunLineF"));
-    setWindowTitle(QStringLiteral("Бегущая строка"));
-    setFixedSize(256, 190);
+    EditText = new QLineEdit(this);
+    EditText->setObjectName(u"EditText"_s);
+    ComboBoxType = EditableChoice(u"ComboBoxType"_s, {u"Alternate"_s, u"Scroll"_s, u"Slide"_s}, u"Scroll"_s);
+    ColText = new ColorButton(ov::Colour::Automatic(), this);
+    ColText->setObjectName(u"ColText"_s);
+    ColBg = new ColorButton(ov::Colour::FromRgb({255, 255, 255}), this);
+    ColBg->setObjectName(u"ColBg"_s);
+    ComboBoxPosition = EditableChoice(u"ComboBoxPosition"_s, {u"left"_s, u"right"_s}, u"left"_s);
+    EditLoop = new QLineEdit(u"100"_s, this);
+    EditLoop->setObjectName(u"EditLoop"_s);
+    connect(ColText, &ColorButton::colourChanged, this,
+            [this](const ov::Colour& colour) { RGBToHTML1 = ColourCode(colour); });
+    connect(ColBg, &ColorButton::colourChanged, this,
+            [this](const ov::Colour& colour) { RGBToHTML2 = ColourCode(colour); });
+
+    AddRow(u"Текст:"_s, EditText);
+    AddRow(u"Тип бегущей строки:"_s, ComboBoxType);
+    AddRow(u"Цвет текста:"_s, ColText);
+    AddRow(u"Цвет фона:"_s, ColBg);
+    AddRow(u"Направление:"_s, ComboBoxPosition);
+    AddRow(u"Продолжительность:"_s, EditLoop);
+}
+
+void TRunLineF::AddRow(const QString& label, QWidget* field)
+{
+    const int row = Fields()->count() / 2;
+    Fields()->addWidget(new QLabel(label, this), row, 0);
+    Fields()->addWidget(field, row, 1);
+}
+
+void TRunLineF::FillFromSelection(const QString& selected)
+{
+    EditText->setText(selected);
+}
+
+void TRunLineF::Button1Click()
+{
+    Insert(ov::RunningLineTag({.kind = ComboBoxType->currentText().toStdU16String(),
+                               .background = RGBToHTML2.toStdU16String(),
+                               .direction = ComboBoxPosition->currentText().toStdU16String(),
+                               .duration = EditLoop->text().toStdU16String(),
+                               .textColour = RGBToHTML1.toStdU16String(),
+                               .text = EditText->text().toStdU16String()}));
 }

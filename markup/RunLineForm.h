@@ -1,14 +1,32 @@
 #pragma once
+// The running-line dialog: text, kind, colours, direction and duration of a running line.
+// The colour codes follow the colour buttons whenever a button's colour changes.
 
-#include <QDialog>
+#include "markup/FixedDialog.h"
 
-class TMemo;
+class ColorButton;
+class QComboBox;
+class QLineEdit;
 
-class TRunLineF : public QDialog {
+class TRunLineF : public FixedDialog {
     Q_OBJECT
 public:
     TRunLineF(TMemo* memo, QWidget* parent);
 
+    QLineEdit* EditText = nullptr;
+    QComboBox* ComboBoxType = nullptr;
+    ColorButton* ColText = nullptr;
+    ColorButton* ColBg = nullptr;
+    QComboBox* ComboBoxPosition = nullptr;
+    QLineEdit* EditLoop = nullptr;
+
+    QString RGBToHTML1 = QStringLiteral("000000"); // the text colour's code
+    QString RGBToHTML2 = QStringLiteral("FFFFFF"); // the background's code
+
+protected:
+    void FillFromSelection(const QString& selected) override;
+    void Button1Click() override;
+
 private:
-    TMemo* memo_;
+    void AddRow(const QString& label, QWidget* field);
 };

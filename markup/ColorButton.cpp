@@ -1,0 +1,181 @@
+#include "markup/ColorButton.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int SwatchColumns = 8;
+
+constexpr std::array<unsigned, 40> CommonColours{
+    0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333,
+    0x800000, 0xFF6600, 0x808000, 0x008000, 0x008080, 0x0000FF, 0x666699, 0x808080,
+    0xFF0000, 0xFF9900, 0x99CC00, 0x339966, 0x33CCCC, 0x3366FF, 0x800080, 0x969696,
+    0xFF00FF, 0xFFCC00, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x00CCFF, 0x993366, 0xC0C0C0,
+    0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF};
+
+const std::array<std::pair<QPalette::ColorRole, const char16_t*>, 16> SchemeColours{{
+    {QPalette::WindowText, u"Текст окна"}, {QPalette::Window, u"Фон окна"},
+    {QPalette::Text, u"Текст поля ввода"}, {QPalette::Base, u"Фон поля ввода"},
+    {QPalette::ButtonText, u"Текст кнопки"}, {QPalette::Button, u"Кнопка"},
+    {QPalette::HighlightedText, u"Выделенный текст"}, {QPalette::Highlight, u"Выделение"},
+    {QPalette::Light, u"Светлая кромка"}, {QPalette::Midlight, u"Полусветлая кромка"},
+    {QPalette::Mid, u"Средняя тень"}, {QPalette::Dark, u"Тёмная тень"},
+    {QPalette::Shadow, u"Тень"}, {QPalette::ToolTipText, u"Текст подсказки"},
+    {QPalette::ToolTipBase, u"Фон подсказки"}, {QPalette::Link, u"Ссылка"},
+}};
+
+ov::Colour FromCode(unsigned code)
+{
+    return ov::Colour::FromRgb({std::uint8_t(code >> 16), std::uint8_t(code >> 8), std::uint8_t(code)});
+}
+
+// A small picture of the colour; no colour is white crossed out.
+QIcon SwatchIcon(const ov::Colour& colour, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(ToQColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::gray);
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    if (colour.kind() == ov::Colour::Kind::None)
+        painter.drawLine(pixmap.rect().bottomLeft(), pixmap.rect().topRight());
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ov::Rgb SchemeRgb(int role)
+{
+    const QColor c = QGuiApplication::palette().color(QPalette::ColorRole(role));
+    return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+}
+
+QColor ToQColor(const ov::Colour& colour)
+{
+    const ov::Rgb rgb = ov::Resolve(colour, SchemeRgb);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+ov::Colour FromQColor(const QColor& colour)
+{
+    return ov::Colour::FromRgb({std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())});
+}
+
+QString ColourCode(const ov::Colour& colour)
+{
+    return QString::fromStdU16String(ov::HtmlColorCode(colour, SchemeRgb));
+}
+
+ColourPalette::ColourPalette(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* common = new QGridLayout;
+    common->setSpacing(2);
+    for (int i = 0; i < int(CommonColours.size()); ++i) {
+        const ov::Colour colour = FromCode(CommonColours[i]);
+        common->addWidget(Swatch(colour, ColourCode(colour)), i / SwatchColumns, i % SwatchColumns);
+    }
+    auto* scheme = new QGridLayout;
+    scheme->setSpacing(2);
+    for (int i = 0; i < int(SchemeColours.size()); ++i) {
+        const auto& [role, name] = SchemeColours[i];
+        scheme->addWidget(Swatch(ov::Colour::FromScheme(role), QString::fromUtf16(name)), i / SwatchColumns,
+                          i % SwatchColumns);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(TextEntry(u"Без цвета"_s, u"Без цвета"_s, [this] { emit picked(ov::Colour::NoColour()); }));
+    layout->addWidget(
+        TextEntry(u"Автоматически"_s, u"Автоматически"_s, [this] { emit picked(ov::Colour::Automatic()); }));
+    layout->addLayout(common);
+    layout->addLayout(scheme);
+    layout->addWidget(TextEntry(u"Другие цвета..."_s, u"Другие цвета"_s, [this] { emit otherRequested(); }));
+}
+
+QWidget* ColourPalette::Swatch(const ov::Colour& colour, const QString& hint)
+{
+    auto* button = new QToolButton(this);
+    button->setAutoRaise(true);
+    button->setIconSize({14, 14});
+    button->setIcon(SwatchIcon(colour, {14, 14}));
+    button->setToolTip(hint);
+    connect(button, &QToolButton::clicked, this, [this, colour] { emit picked(colour); });
+    return button;
+}
+
+QWidget* ColourPalette::TextEntry(const QString& caption, const QString& hint, const std::function<void()>& onClick)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setFlat(true);
+    button->setToolTip(hint);
+    connect(button, &QPushButton::clicked, this, onClick);
+    return button;
+}
+
+ColorButton::ColorButton(const ov::Colour& colour, QWidget* parent)
+    : QToolButton(parent)
+    , colour_(colour)
+    , menu_(new QMenu(this))
+{
+    menu_->setTearOffEnabled(false);
+    auto* palette = new ColourPalette(menu_);
+    auto* action = new QWidgetAction(menu_);
+    action->setDefaultWidget(palette);
+    menu_->addAction(action);
+    connect(palette, &ColourPalette::picked, this, [this](const ov::Colour& picked) {
+        menu_->hide();
+        setColour(picked);
+    });
+    connect(palette, &ColourPalette::otherRequested, this, [this] {
+        menu_->hide();
+        QMetaObject::invokeMethod(this, &ColorButton::PickOtherColour, Qt::QueuedConnection);
+    });
+    setMenu(menu_);
+    setPopupMode(QToolButton::InstantPopup);
+    setIconSize({40, 12});
+    ShowColour();
+}
+
+void ColorButton::setColour(const ov::Colour& colour)
+{
+    if (colour == colour_)
+        return;
+    colour_ = colour;
+    ShowColour();
+    emit colourChanged(colour_);
+}
+
+void ColorButton::changeEvent(QEvent* e)
+{
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange && colour_.kind() == ov::Colour::Kind::Scheme) {
+        ShowColour();
+        emit colourChanged(colour_);
+    }
+}
+
+void ColorButton::ShowColour()
+{
+    setIcon(SwatchIcon(colour_, iconSize()));
+}
+
+void ColorButton::PickOtherColour()
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour_), this);
+    if (chosen.isValid())
+        setColour(FromQColor(chosen));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The frame the insertion dialogs share: a fixed client size, centred on the screen at every
+// opening, the main window's font, and the buttons "OK" (default) and "Отмена" at the bottom.
+
+#include <QDialog>
+#include <string>
+
+class QComboBox;
+class QGridLayout;
+class QPushButton;
+class TMemo;
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Refills the dialog's text field from the editor's selection and shows it modally.
+    int Execute();
+
+    QPushButton* Button1 = nullptr; // "OK"
+    QPushButton* Button2 = nullptr; // "Отмена"
+
+protected:
+    FixedDialog(TMemo* memo, const QString& name, const QString& caption, QSize size, QWidget* parent);
+
+    // The rows of fields; the buttons sit below them.
+    QGridLayout* Fields() const { return fields_; }
+
+    // Where the editor's selection goes at each opening.
+    virtual void FillFromSelection(const QString& selected) = 0;
+    virtual void Button1Click() = 0;
+
+    // A combo box with an editable text, showing `current` at first.
+    QComboBox* EditableChoice(const QString& name, const QStringList& items, const QString& current);
+
+    // Puts `tag` over the editor's selection and closes the dialog.
+    void Insert(const std::u16string& tag);
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TMemo* memo_;
+    QGridLayout* fields_;
+};
