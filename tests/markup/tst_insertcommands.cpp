@@ -1,0 +1,478 @@
+#include "app/OVEditor.h"
+#include "editor/TMemo.h"
+#include "markup/ColorButton.h"
+#include "markup/ImageLinkForm.h"
+#include "markup/LinkForm.h"
+#include "markup/RunLineForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Before = u"Go "_s;
+const QString After = u" now"_s;
+
+// Runs `start`, which opens a modal dialog or a popup; once `find` sees it, hands it to `act`.
+// Whatever `act` leaves open is closed, so a failing check never leaves the test hanging.
+bool Drive(const std::function<void()>& start, const std::function<QWidget*()>& find,
+           const std::function<void(QWidget*)>& act)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QWidget* window = find();
+        if (!window)
+            return;
+        ran = true;
+        poll.stop();
+        act(window);
+        if (window->isVisible())
+            window->close();
+    });
+    poll.start();
+    start();
+    return QTest::qWaitFor([&] { return ran; }, 5000);
+}
+
+bool DriveModal(const std::function<void()>& start, const std::function<void(QWidget*)>& act)
+{
+    return Drive(start, &QApplication::activeModalWidget, act);
+}
+
+QAbstractButton* EntryWithHint(QWidget* palette, const QString& hint)
+{
+    for (auto* button : palette->findChildren<QAbstractButton*>())
+        if (button->toolTip() == hint)
+            return button;
+    return nullptr;
+}
+
+// Picks the palette entry whose hint is `hint`, as a user would: open the drop-down, click.
+bool PickFromPalette(ColorButton* button, const QString& hint)
+{
+    return Drive([button] { button->showMenu(); }, &QApplication::activePopupWidget, [&](QWidget* popup) {
+        QAbstractButton* entry = EntryWithHint(popup, hint);
+        QVERIFY2(entry, qPrintable(hint));
+        QTest::mouseClick(entry, Qt::LeftButton);
+    });
+}
+
+// Types `value` key by key over whatever the box held; Cyrillic too, which keyClicks cannot send.
+// A long value is pasted, as a user would.
+void Type(QLineEdit* edit, const QString& value)
+{
+    edit->clear();
+    if (value.size() > 100) {
+        edit->insert(value);
+        return;
+    }
+    for (const QChar c : value) {
+        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), {});
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), {});
+    }
+}
+
+// Each fill is "ObjectName=value": an edit box or combo box gets the value typed, a colour
+// button gets the palette entry with that hint, any other button is clicked.
+void Fill(QWidget* dialog, const QStringList& fills)
+{
+    for (const QString& fill : fills) {
+        const QString name = fill.section(u'=', 0, 0);
+        const QString value = fill.section(u'=', 1);
+        auto* field = dialog->findChild<QWidget*>(name);
+        QVERIFY2(field, qPrintable(name));
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            Type(edit, value);
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            Type(combo->lineEdit(), value);
+        else if (auto* colour = qobject_cast<ColorButton*>(field))
+            QVERIFY(PickFromPalette(colour, value));
+        else if (auto* button = qobject_cast<QAbstractButton*>(field))
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+    }
+}
+
+// A field's value as the fills write it; buttons read "on" or "off".
+QString Read(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    if (auto* colour = qobject_cast<ColorButton*>(field))
+        return ColourCode(colour->colour());
+    if (auto* button = qobject_cast<QAbstractButton*>(field))
+        return button->isChecked() ? u"on"_s : u"off"_s;
+    return {};
+}
+
+} // namespace
+
+class TestInsertCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void dialogInsertsOverTheSelection_data();
+    void dialogInsertsOverTheSelection();
+    void cancelLeavesTheText_data();
+    void cancelLeavesTheText();
+    void fieldsPersistButTheTitle_data();
+    void fieldsPersistButTheTitle();
+    void radioButtonsPutTheirPrefix();
+    void prompts_data();
+    void prompts();
+    void promptCancelled();
+    void lineBreakKey_data();
+    void lineBreakKey();
+    void colourCommandRemembersItsColour();
+    void otherColoursOpensTheColourDialog();
+    void schemeColourFollowsTheDesktop();
+    void buttonShowsItsColour();
+
+private:
+    // Sets the editor to "Go Home now" with `selected` (a word of it, or nothing) selected.
+    void SetText(const QString& selected);
+    QString InsertThrough(const char* item, const QStringList& fills);
+    QString MemoText() const { return form_->Memo1->toPlainText(); }
+
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestInsertCommands::init()
+{
+    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    SetText(u"Home"_s);
+}
+
+void TestInsertCommands::cleanup()
+{
+    form_.reset();
+}
+
+void TestInsertCommands::SetText(const QString& selected)
+{
+    TMemo* memo = form_->Memo1;
+    memo->setPlainText(Before + u"Home"_s + After);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(int(Before.size()));
+    cursor.setPosition(int(Before.size() + selected.size()), QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+}
+
+// Opens the item's dialog, checks the selection arrived, fills it and presses "OK".
+QString TestInsertCommands::InsertThrough(const char* item, const QStringList& fills)
+{
+    const QString selected = form_->Memo1->textCursor().selectedText();
+    bool opened = DriveModal([&] { form_->Item(item)->trigger(); }, [&](QWidget* dialog) {
+        auto* title = dialog->findChild<QLineEdit*>(u"EditText"_s);
+        if (!title)
+            title = dialog->findChild<QLineEdit*>(u"Edit1"_s);
+        QCOMPARE(title->text(), selected);
+        Fill(dialog, fills);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(u"Button1"_s), Qt::LeftButton);
+    });
+    return opened ? MemoText() : u"(no dialog)"_s;
+}
+
+void TestInsertCommands::dialogInsertsOverTheSelection_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("fills");
+    QTest::addColumn<QString>("tag");
+    const QString long10k(10000, u'ы');
+
+    QTest::newRow("link: address left at its prefix") << u"N1"_s << QStringList{} << u"^url^http://^Home^"_s;
+    QTest::newRow("link: address completed") << u"N1"_s << QStringList{u"EditLink=http://a.b"_s}
+                                             << u"^url^http://a.b^Home^"_s;
+    QTest::newRow("link from the context menu, e-mail") << u"N28"_s
+                                                        << QStringList{u"RadioButton2"_s, u"EditText="_s}
+                                                        << u"^url^mailto:^^"_s;
+    QTest::newRow("link: carets and Cyrillic verbatim")
+        << u"N1"_s << QStringList{u"EditText=При^вет"_s, u"EditLink=^"_s} << u"^url^^^При^вет^"_s;
+    QTest::newRow("link: 10,000 characters") << u"N1"_s << QStringList{u"EditText="_s + long10k}
+                                             << u"^url^http://^"_s + long10k + u"^"_s;
+    QTest::newRow("image") << u"N4"_s << QStringList{u"EditID=15"_s} << u"^jpg15^Home^"_s;
+    QTest::newRow("image: original size") << u"N4"_s << QStringList{u"EditID=15"_s, u"CheckBox2"_s}
+                                          << u"^jpgo15^Home^"_s;
+    QTest::newRow("image: format typed by hand, number with spaces")
+        << u"N4"_s << QStringList{u"EditID= 1 5"_s, u"ComboBox2=bmp"_s} << u"^bmp 1 5^Home^"_s;
+    QTest::newRow("sized image: empty title") << u"N6"_s
+                                              << QStringList{u"EditID=7"_s, u"ComboBox2=png"_s, u"Edit1="_s}
+                                              << u"^png7:64^^"_s;
+    QTest::newRow("sized image: width kept at original size")
+        << u"N6"_s << QStringList{u"EditID=15"_s, u"EditW=120"_s, u"CheckBox2"_s} << u"^jpgo15:120^Home^"_s;
+    QTest::newRow("image link: address left at its prefix")
+        << u"N7"_s << QStringList{u"EditID=3"_s, u"ComboBox2=gif"_s, u"Edit1=T"_s} << u"^url^http://^gif3^T^"_s;
+    QTest::newRow("image link: original size") << u"N7"_s
+                                               << QStringList{u"EditID=3"_s, u"Edit2=http://a.b"_s, u"CheckBox2"_s}
+                                               << u"^url^http://a.b^jpgo3^Home^"_s;
+    QTest::newRow("running line: defaults") << u"N16"_s << QStringList{}
+                                            << u"^run:Scroll:FFFFFF:left:100:000000^Home^"_s;
+    QTest::newRow("running line: red on yellow")
+        << u"N16"_s << QStringList{u"ColText=FF0000"_s, u"ColBg=FFFF00"_s}
+        << u"^run:Scroll:FFFF00:left:100:FF0000^Home^"_s;
+    QTest::newRow("running line: no colour background, automatic text")
+        << u"N16"_s << QStringList{u"ColText=FF0000"_s, u"ColBg=FFFF00"_s, u"ColText=Автоматически"_s,
+                                   u"ColBg=Без цвета"_s}
+        << u"^run:Scroll:FFFFFF:left:100:000000^Home^"_s;
+    QTest::newRow("running line from the context menu, typed by hand")
+        << u"N30"_s << QStringList{u"ComboBoxType=Bounce"_s, u"ComboBoxPosition=right"_s, u"EditLoop=fast"_s}
+        << u"^run:Bounce:FFFFFF:right:fast:000000^Home^"_s;
+}
+
+// The tag replaces the selection, the caret ends after it, and Undo does not take it back.
+void TestInsertCommands::dialogInsertsOverTheSelection()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, fills);
+    QFETCH(QString, tag);
+    QCOMPARE(InsertThrough(item.toLatin1().constData(), fills), Before + tag + After);
+    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
+    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+    form_->Memo1->undo();
+    QCOMPARE(MemoText(), Before + tag + After);
+}
+
+void TestInsertCommands::cancelLeavesTheText_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("closeBox");
+    for (const char* item : {"N1", "N4", "N6", "N7", "N16"}) {
+        QTest::addRow("%s: Отмена", item) << QString::fromLatin1(item) << false;
+        QTest::addRow("%s: close box", item) << QString::fromLatin1(item) << true;
+    }
+}
+
+void TestInsertCommands::cancelLeavesTheText()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, closeBox);
+    QVERIFY(DriveModal([&] { form_->Item(item.toLatin1().constData())->trigger(); }, [&](QWidget* dialog) {
+        for (auto* edit : dialog->findChildren<QLineEdit*>())
+            Type(edit, u"^x^"_s);
+        if (closeBox)
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton*>(u"Button2"_s), Qt::LeftButton);
+    }));
+    QCOMPARE(MemoText(), Before + u"Home"_s + After);
+    QCOMPARE(form_->Memo1->textCursor().selectedText(), u"Home"_s);
+}
+
+void TestInsertCommands::fieldsPersistButTheTitle_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("fills");
+    QTest::addColumn<QStringList>("reopened");
+
+    QTest::newRow("link") << u"N1"_s << QStringList{u"RadioButton2"_s, u"EditLink=mailto:a@b.c"_s}
+                          << QStringList{u"RadioButton2=on"_s, u"RadioButton1=off"_s,
+                                         u"EditLink=mailto:a@b.c"_s, u"EditText="_s};
+    QTest::newRow("image") << u"N4"_s << QStringList{u"EditID=15"_s, u"ComboBox2=png"_s, u"CheckBox2"_s}
+                           << QStringList{u"EditID=15"_s, u"ComboBox2=png"_s, u"CheckBox2=on"_s, u"Edit1="_s};
+    QTest::newRow("sized image") << u"N6"_s << QStringList{u"EditW=200"_s, u"ComboBox2=gif"_s}
+                                 << QStringList{u"EditW=200"_s, u"ComboBox2=gif"_s, u"Edit1="_s};
+    QTest::newRow("image link") << u"N7"_s << QStringList{u"Edit2=http://a.b"_s, u"EditID=3"_s}
+                                << QStringList{u"Edit2=http://a.b"_s, u"EditID=3"_s, u"Edit1="_s};
+    QTest::newRow("running line")
+        << u"N16"_s
+        << QStringList{u"ComboBoxType=Slide"_s, u"ColText=FF0000"_s, u"ColBg=FFFF00"_s,
+                       u"ComboBoxPosition=right"_s, u"EditLoop=5"_s}
+        << QStringList{u"ComboBoxType=Slide"_s, u"ColText=FF0000"_s, u"ColBg=FFFF00"_s,
+                       u"ComboBoxPosition=right"_s, u"EditLoop=5"_s, u"EditText="_s};
+}
+
+// After "OK", the dialog opened again with nothing selected keeps every field but the title.
+void TestInsertCommands::fieldsPersistButTheTitle()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, fills);
+    QFETCH(QStringList, reopened);
+    const QByteArray name = item.toLatin1();
+    InsertThrough(name.constData(), fills);
+    SetText({});
+    QVERIFY(DriveModal([&] { form_->Item(name.constData())->trigger(); }, [&](QWidget* dialog) {
+        for (const QString& expected : reopened) {
+            auto* field = dialog->findChild<QWidget*>(expected.section(u'=', 0, 0));
+            QCOMPARE(Read(field), expected.section(u'=', 1));
+        }
+    }));
+}
+
+void TestInsertCommands::radioButtonsPutTheirPrefix()
+{
+    TLinkF* link = form_->LinkF;
+    link->show();
+    Type(link->EditLink, u"http://typed.example"_s);
+    QTest::mouseClick(link->RadioButton2, Qt::LeftButton, {}, QPoint(5, link->RadioButton2->height() / 2));
+    QCOMPARE(link->EditLink->text(), u"mailto:"_s);
+    QTest::keyClicks(link->EditLink, u"me@a.b"_s);
+    QTest::mouseClick(link->RadioButton1, Qt::LeftButton, {}, QPoint(5, link->RadioButton1->height() / 2));
+    QCOMPARE(link->EditLink->text(), u"http://"_s);
+    link->hide();
+}
+
+void TestInsertCommands::prompts_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tag");
+    const QString user = u"Ссылка на пользователя"_s;
+    QTest::newRow("user link") << u"N11"_s << user << u"Login пользователя:"_s << u"Вася"_s << u"^u:Вася^"_s;
+    QTest::newRow("user link confirmed empty") << u"N11"_s << user << u"Login пользователя:"_s << QString()
+                                               << u"^u:^"_s;
+    QTest::newRow("user link with a caret") << u"N11"_s << user << u"Login пользователя:"_s << u"a^b"_s
+                                            << u"^u:a^b^"_s;
+    QTest::newRow("rubric link") << u"N13"_s << u"Ссылка на рубрику"_s << u"ID рубрики:"_s << u"12"_s << u"^r12^"_s;
+    QTest::newRow("file link") << u"N14"_s << u"Ссылка на файл"_s << u"ID файла:"_s << u"7"_s << u"^f7^"_s;
+}
+
+void TestInsertCommands::prompts()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QFETCH(QString, tag);
+    QVERIFY(DriveModal([&] { form_->Item(item.toLatin1().constData())->trigger(); }, [&](QWidget* window) {
+        auto* prompt = qobject_cast<QInputDialog*>(window);
+        QVERIFY(prompt);
+        QCOMPARE(prompt->windowTitle(), caption);
+        QCOMPARE(prompt->labelText(), label);
+        QCOMPARE(prompt->textValue(), QString());
+        Type(prompt->findChild<QLineEdit*>(), value);
+        prompt->accept();
+    }));
+    QCOMPARE(MemoText(), Before + tag + After);
+    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
+}
+
+void TestInsertCommands::promptCancelled()
+{
+    QVERIFY(DriveModal([&] { form_->Item("N13")->trigger(); }, [](QWidget* window) {
+        QTest::keyClicks(window->findChild<QLineEdit*>(), u"12"_s);
+        qobject_cast<QDialog*>(window)->reject();
+    }));
+    QCOMPARE(MemoText(), Before + u"Home"_s + After);
+}
+
+void TestInsertCommands::lineBreakKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return);
+}
+
+void TestInsertCommands::lineBreakKey()
+{
+    QFETCH(int, key);
+    QTest::keyClick(form_->Memo1, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(MemoText(), Before + u"^br^"_s + After);
+    QCOMPARE(form_->Memo1->blockCount(), 1);
+    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size()) + 4);
+}
+
+void TestInsertCommands::colourCommandRemembersItsColour()
+{
+    QColor opened;
+    const auto pickGreen = [&](QWidget* window) {
+        auto* dialog = qobject_cast<QColorDialog*>(window);
+        QVERIFY(dialog);
+        opened = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0, 255, 0));
+        dialog->accept();
+    };
+    QVERIFY(DriveModal([&] { form_->Item("N32")->trigger(); }, pickGreen));
+    QCOMPARE(opened, QColor(Qt::black));
+    QCOMPARE(MemoText(), Before + u"00FF00"_s + After);
+
+    QVERIFY(DriveModal([&] { form_->Item("N32")->trigger(); }, [&](QWidget* window) {
+        opened = qobject_cast<QColorDialog*>(window)->currentColor();
+        qobject_cast<QDialog*>(window)->reject();
+    }));
+    QCOMPARE(opened, QColor(0, 255, 0));
+    QCOMPARE(MemoText(), Before + u"00FF00"_s + After);
+}
+
+void TestInsertCommands::otherColoursOpensTheColourDialog()
+{
+    TRunLineF* runLine = form_->RunLineF;
+    runLine->show();
+    QColor opened;
+    QVERIFY(DriveModal([&] { QVERIFY(PickFromPalette(runLine->ColText, u"Другие цвета"_s)); },
+                       [&](QWidget* window) {
+                           auto* dialog = qobject_cast<QColorDialog*>(window);
+                           QVERIFY(dialog);
+                           opened = dialog->currentColor();
+                           dialog->setCurrentColor(QColor(255, 128, 0));
+                           dialog->accept();
+                       }));
+    QCOMPARE(opened, QColor(Qt::black));
+    QCOMPARE(runLine->RGBToHTML1, u"FF8000"_s);
+    QCOMPARE(runLine->RGBToHTML2, u"FFFFFF"_s);
+    runLine->hide();
+}
+
+// A desktop colour gives the scheme's current value, and follows the scheme when it changes.
+void TestInsertCommands::schemeColourFollowsTheDesktop()
+{
+    const QPalette original = QApplication::palette();
+    QPalette scheme = original;
+    scheme.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(scheme);
+    TRunLineF* runLine = form_->RunLineF;
+    runLine->show();
+    QVERIFY(PickFromPalette(runLine->ColText, u"Текст окна"_s));
+    QCOMPARE(runLine->RGBToHTML1, u"123456"_s);
+
+    scheme.setColor(QPalette::WindowText, QColor(0xAB, 0xCD, 0xEF));
+    QApplication::setPalette(scheme);
+    QTRY_COMPARE(runLine->RGBToHTML1, u"ABCDEF"_s);
+    QApplication::setPalette(original);
+    runLine->hide();
+}
+
+void TestInsertCommands::buttonShowsItsColour()
+{
+    TRunLineF* runLine = form_->RunLineF;
+    runLine->show();
+    const auto pixelsOf = [](QWidget* widget, QColor colour) {
+        const QImage image = widget->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == colour;
+        return count;
+    };
+    QCOMPARE(pixelsOf(runLine->ColBg, QColor(255, 0, 0)), 0);
+    QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));
+    QVERIFY(pixelsOf(runLine->ColBg, QColor(255, 0, 0)) > 200);
+    runLine->hide();
+}
+
+QTEST_MAIN(TestInsertCommands)
+#include "tst_insertcommands.moc"
