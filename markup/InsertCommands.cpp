@@ -2,11 +2,7 @@
 
 #include "editor/TMemo.h"
 #include "markup/ColorButton.h"
-#include "markup/ImageForm.h"
-#include "markup/ImageLinkForm.h"
-#include "markup/ImageWidthForm.h"
-#include "markup/LinkForm.h"
-#include "markup/RunLineForm.h"
+#include "markup/FixedDialog.h"
 #include "markup/Tags.h"
 
 #include <QAction>

@@ -10,19 +10,14 @@
 class FixedDialog;
 class QAction;
 class QWidget;
-class TImageF;
-class TImageLinkF;
-class TImageWidthF;
-class TLinkF;
 class TMemo;
-class TRunLineF;
 
 struct InsertDialogs {
-    TLinkF* link;
-    TImageF* image;
-    TImageWidthF* sizedImage;
-    TImageLinkF* imageLink;
-    TRunLineF* runLine;
+    FixedDialog* link;
+    FixedDialog* image;
+    FixedDialog* sizedImage;
+    FixedDialog* imageLink;
+    FixedDialog* runLine;
 };
 
 class InsertCommands : public QObject {
