@@ -37,6 +37,22 @@ const std::array<std::pair<QPalette::ColorRole, const char16_t*>, 16> SchemeColo
     {QPalette::ToolTipBase, u"Фон подсказки"}, {QPalette::Link, u"Ссылка"},
 }};
 
+ov::Rgb RgbOf(const QColor& colour)
+{
+    return {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
+}
+
+ov::Rgb SchemeRgb(int role)
+{
+    return RgbOf(QGuiApplication::palette().color(QPalette::ColorRole(role)));
+}
+
+QColor ToQColor(const ov::Colour& colour)
+{
+    const ov::Rgb rgb = ov::Resolve(colour, SchemeRgb);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
 ov::Colour FromCode(unsigned code)
 {
     return ov::Colour::FromRgb({std::uint8_t(code >> 16), std::uint8_t(code >> 8), std::uint8_t(code)});
@@ -57,21 +73,9 @@ QIcon SwatchIcon(const ov::Colour& colour, QSize size)
 
 } // namespace
 
-ov::Rgb SchemeRgb(int role)
-{
-    const QColor c = QGuiApplication::palette().color(QPalette::ColorRole(role));
-    return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
-}
-
-QColor ToQColor(const ov::Colour& colour)
-{
-    const ov::Rgb rgb = ov::Resolve(colour, SchemeRgb);
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
 ov::Colour FromQColor(const QColor& colour)
 {
-    return ov::Colour::FromRgb({std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())});
+    return ov::Colour::FromRgb(RgbOf(colour));
 }
 
 QString ColourCode(const ov::Colour& colour)

@@ -12,8 +12,6 @@
 
 class QMenu;
 
-ov::Rgb SchemeRgb(int role);
-QColor ToQColor(const ov::Colour& colour);
 ov::Colour FromQColor(const QColor& colour);
 // The six-digit code of a colour, scheme colours resolved through the application palette.
 QString ColourCode(const ov::Colour& colour);
@@ -40,7 +38,6 @@ public:
 
     const ov::Colour& colour() const { return colour_; }
     void setColour(const ov::Colour& colour);
-    QMenu* Palette() const { return menu_; }
 
 signals:
     // Also sent when the desktop scheme changes under a scheme colour.
