@@ -52,8 +52,10 @@ void TestTags::builders_data()
 
     QTest::newRow("line break") << Q(ov::LineBreakTag()) << u"^br^"_s;
     QTest::newRow("link") << Q(ov::LinkTag(u"http://a.b", u"Home")) << u"^url^http://a.b^Home^"_s;
-    QTest::newRow("link: address left at its prefix") << Q(ov::LinkTag(u"http://", u"Home")) << u"^url^http://^Home^"_s;
-    QTest::newRow("link: empty text ends in two carets") << Q(ov::LinkTag(u"http://a.b", u"")) << u"^url^http://a.b^^"_s;
+    QTest::newRow("link: address left at its prefix")
+        << Q(ov::LinkTag(u"http://", u"Home")) << u"^url^http://^Home^"_s;
+    QTest::newRow("link: empty text ends in two carets")
+        << Q(ov::LinkTag(u"http://a.b", u"")) << u"^url^http://a.b^^"_s;
     QTest::newRow("link: carets and Cyrillic kept verbatim")
         << Q(ov::LinkTag(u"mailto:^a", u" Привет^мир ")) << u"^url^mailto:^a^ Привет^мир ^"_s;
     QTest::newRow("user link") << Q(ov::UserLinkTag(u"Vasya")) << u"^u:Vasya^"_s;
@@ -65,7 +67,8 @@ void TestTags::builders_data()
     QTest::newRow("file link: empty id") << Q(ov::FileLinkTag(u"")) << u"^f^"_s;
     QTest::newRow("image") << Q(ov::ImageTag(Image(u"jpg", false, u"15", u"Cat"))) << u"^jpg15^Cat^"_s;
     QTest::newRow("image: original size") << Q(ov::ImageTag(Image(u"jpg", true, u"15", u"Cat"))) << u"^jpgo15^Cat^"_s;
-    QTest::newRow("image: format typed by hand") << Q(ov::ImageTag(Image(u"bmp", false, u"2", u"T"))) << u"^bmp2^T^"_s;
+    QTest::newRow("image: format typed by hand")
+        << Q(ov::ImageTag(Image(u"bmp", false, u"2", u"T"))) << u"^bmp2^T^"_s;
     QTest::newRow("image: number with spaces kept") << Q(ov::ImageTag(Image(u"gif", false, u" 1 5", u"")))
                                                     << u"^gif 1 5^^"_s;
     QTest::newRow("sized image: empty title") << Q(ov::SizedImageTag(Image(u"png", false, u"7", u""), u"64"))
