@@ -135,7 +135,7 @@ ColorButton::ColorButton(const ov::Colour& colour, QWidget* parent)
     , colour_(colour)
     , menu_(new QMenu(this))
 {
-    menu_->setTearOffEnabled(false);
+    menu_->setTearOffEnabled(false); // the palette only ever drops down; it has no drag bar
     auto* palette = new ColourPalette(menu_);
     auto* action = new QWidgetAction(menu_);
     action->setDefaultWidget(palette);
