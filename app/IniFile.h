@@ -1,0 +1,55 @@
+#pragma once
+// Settings files in the INI format: "[section]" lines and "key=value" lines. Section and key names
+// match whatever their ASCII case; the first section and the first key of a name count. Values are
+// bytes, read with the spaces around them removed. Every read loads the file afresh and every write
+// rewrites it with one key changed, every other line kept as it was.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+// The value of `key` in `section` of `text`, or nullopt when the file has no such key.
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
+// `text` with `key` in `section` set to `value`: the key's line is rewritten, or the key is added
+// after the section's last line, or the section is added at the end. New lines end like the
+// first line of `text`, CR LF when it has none.
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// A decimal integer, or hexadecimal after "0x" or "0X"; `fallback` for anything else, a number
+// that does not fit an int included.
+int ParseIniInteger(std::string_view value, int fallback);
+
+class IniFile {
+public:
+    static constexpr std::size_t MaxStringLength = 2047;
+
+    explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+    const std::filesystem::path& Path() const { return path_; }
+
+    // A missing or unreadable file, or a missing key, gives `fallback`. Strings are cut to
+    // MaxStringLength bytes; booleans are integers, any non-zero value meaning true.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    int ReadInteger(std::string_view section, std::string_view key, int fallback) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+    // Each returns false, leaving the file as it was, when the file cannot be read or written.
+    // Integers are written in decimal, booleans as 1 or 0.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInteger(std::string_view section, std::string_view key, int value);
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+
+private:
+    // The file's bytes; empty when it does not exist, nullopt when it exists but cannot be read.
+    std::optional<std::string> Load() const;
+    std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
+
+    std::filesystem::path path_;
+};
+
+} // namespace ov
