@@ -1,5 +1,10 @@
 #include "app/OVEditor.h"
 
+#include "app/EditCommands.h"
+#include "app/FindReplace.h"
+#include "app/SettingsCommands.h"
+#include "app/SettingsFile.h"
+
 #include "about/AboutForm.h"
 #include "editor/FinishForm.h"
 #include "editor/Lexer.h"
@@ -17,6 +22,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -165,7 +171,7 @@ TForm1::TForm1(const QUrl& startPage, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    // Hook: the settings file is written here when the window goes.
+    WriteSettings(*this, settingsFolder_);
 }
 
 QAction* TForm1::Item(const char* name) const
@@ -256,6 +262,8 @@ void TForm1::ConnectCommands()
     connect(Item("close1"), &QAction::triggered, this, &QWidget::close);
     for (const char* name : {"N34", "N33"})
         connect(Item(name), &QAction::triggered, Memo1, &TMemo::RepaintAll);
+    new EditCommands(*this); // owned by the window, as are the other command sets
+    settingsCommands_ = new SettingsCommands(*this);
 }
 
 // The dialogs are made once, in this order, and live as long as the window.
@@ -274,14 +282,14 @@ void TForm1::CreateDialogs()
 // The start-up sequence; the per-user configuration folder stands in for the Windows directory.
 void TForm1::FormCreate()
 {
-    // Hook: prepare the product folders.
+    settingsFolder_ = PrepareProductFolders(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     SetUntitled();
-    // Hook: bind find and replace to Memo1.
+    new FindReplace(*this);
     PageControl1->setCurrentWidget(TabSheet2);
     Memo1->setStatusLink(StatusBar1);
     Memo1->UpdateCaretStatus();
     // Hook: send the browser to startPage_.
-    // Hook: read and apply the settings file.
+    ReadSettings(*this, *settingsCommands_, settingsFolder_);
 }
 
 void TForm1::SetUntitled()

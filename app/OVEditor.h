@@ -7,6 +7,7 @@
 
 class InsertCommands;
 class PanelStatusBar;
+class SettingsCommands;
 class QAction;
 class QListWidget;
 class QMenu;
@@ -65,4 +66,6 @@ private:
     void SetUntitled();
 
     QUrl startPage_;
+    SettingsCommands* settingsCommands_ = nullptr;
+    QString settingsFolder_;
 };

@@ -93,6 +93,8 @@ TMemo::TMemo(QWidget* parent)
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from) {
         countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
+        if (!undoing_)
+            lastWasUndo_ = false;
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         UpdateCaretStatus();
@@ -200,6 +202,18 @@ void TMemo::InsertAtCaret(const QString& text)
     document()->clearUndoRedoStacks();
 }
 
+void TMemo::Undo()
+{
+    const bool redoing = lastWasUndo_;
+    undoing_ = true;
+    if (redoing)
+        redo();
+    else
+        undo();
+    undoing_ = false;
+    lastWasUndo_ = !redoing;
+}
+
 void TMemo::RepaintAll()
 {
     viewport()->update();
@@ -228,6 +242,10 @@ bool TMemo::event(QEvent* e)
 void TMemo::keyPressEvent(QKeyEvent* e)
 {
     UpdateCaretStatus();
+    // Undo belongs to the menu's Undo command alone; the many-level undo and redo of the base
+    // class stay out of reach.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
+        return;
     // Shift+Enter would put a soft line break inside the line, which a document file cannot
     // hold; it makes an ordinary line break like Enter.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

@@ -37,6 +37,11 @@ public:
     // Replaces the selection (or inserts at the caret) with `text`, caret after it; not undoable.
     void InsertAtCaret(const QString& text);
 
+    // The single-level undo: redoes when the last thing done to the text was this Undo, and undoes
+    // otherwise, so the user toggles the last edit and never reaches past it. A run of typing is
+    // one edit.
+    void Undo();
+
     // Asks for a repaint of the whole control.
     void RepaintAll();
 
@@ -80,6 +85,8 @@ private:
 
     PanelStatusBar* statusLink_ = nullptr;
     QList<QKeySequence> reserved_;
+    bool lastWasUndo_ = false;
+    bool undoing_ = false; // set while Undo changes the text
     std::string rowBytes_; // reused for every painted row
     // The first blocks, this many, have their display rows counted for `countedShape_`.
     mutable int countedBlocks_ = 0;

@@ -1,0 +1,47 @@
+#include "app/EditCommands.h"
+
+#include "app/OVEditor.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+EditCommands::EditCommands(TForm1& form)
+    : QObject(&form)
+    , memo_(form.Memo1)
+{
+    const auto wire = [&](std::initializer_list<const char*> items, auto command) {
+        for (const char* name : items)
+            connect(form.Item(name), &QAction::triggered, this, command);
+    };
+    wire({"undo1", "N24"}, [this] { memo_->Undo(); });
+    wire({"cut1", "N17"}, [this] { memo_->cut(); });
+    wire({"copy1", "N18"}, [this] { memo_->copy(); });
+    wire({"paste1", "N20"}, [this] { memo_->paste(); });
+    wire({"delete1"}, [this] { Delete(); });
+    wire({"N5"}, [this] { CopyAll(); });
+    wire({"clear1"}, [this] { Clear(); });
+    wire({"selectall1"}, [this] { memo_->selectAll(); });
+}
+
+void EditCommands::Delete()
+{
+    if (!memo_->isReadOnly())
+        memo_->textCursor().removeSelectedText();
+}
+
+void EditCommands::CopyAll()
+{
+    memo_->selectAll();
+    // Set directly rather than through copy(), which leaves the clipboard alone when there is
+    // nothing to copy: an empty editor must get its own empty text back, not the old clipboard.
+    QGuiApplication::clipboard()->setText(memo_->toPlainText());
+    memo_->paste();
+}
+
+void EditCommands::Clear()
+{
+    memo_->selectAll();
+    memo_->textCursor().removeSelectedText();
+}

@@ -1,0 +1,209 @@
+#include "app/FindReplace.h"
+
+#include "app/OVEditor.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FindCaption = u"Find"_s;
+const QString ReplaceCaption = u"Replace"_s;
+
+std::u16string_view View(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+}
+
+void ShowNotFound(QWidget* parent, const QString& caption, const QString& what)
+{
+    QMessageBox::information(parent, caption, u"Search string '%1' not found"_s.arg(what));
+}
+
+void Present(QDialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(const QString& title, const QString& objectName, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setModal(false);
+    auto* columns = new QHBoxLayout(this);
+    auto* fields = new QVBoxLayout;
+    grid_ = new QGridLayout;
+    buttons_ = new QVBoxLayout;
+    columns->addLayout(fields);
+    columns->addLayout(buttons_);
+
+    FindText = new QLineEdit;
+    FindText->setObjectName(u"FindText"_s);
+    grid_->addWidget(new QLabel(u"Что:"_s), 0, 0);
+    grid_->addWidget(FindText, 0, 1);
+    fields->addLayout(grid_);
+    WholeWord = new QCheckBox(u"Только слово целиком"_s);
+    WholeWord->setObjectName(u"WholeWord"_s);
+    MatchCase = new QCheckBox(u"С учетом регистра"_s);
+    MatchCase->setObjectName(u"MatchCase"_s);
+    fields->addWidget(WholeWord);
+    fields->addWidget(MatchCase);
+    fields->addStretch();
+
+    FindNextButton = AddButton(u"Найти далее"_s, u"FindNextButton"_s);
+    FindNextButton->setDefault(true);
+}
+
+QPushButton* SearchDialog::AddButton(const QString& caption, const QString& objectName)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(objectName);
+    buttons_->addWidget(button);
+    return button;
+}
+
+QString SearchDialog::What() const
+{
+    return FindText->text();
+}
+
+ov::SearchOptions SearchDialog::Options() const
+{
+    return {true, MatchCase->isChecked(), WholeWord->isChecked()};
+}
+
+FindDialog::FindDialog(QWidget* parent)
+    : SearchDialog(u"Найти"_s, u"FindDialog"_s, parent)
+{
+    auto* direction = new QGroupBox(u"Направление"_s);
+    auto* row = new QHBoxLayout(direction);
+    Up = new QRadioButton(u"Вверх"_s);
+    Up->setObjectName(u"Up"_s);
+    Down = new QRadioButton(u"Вниз"_s);
+    Down->setObjectName(u"Down"_s);
+    row->addWidget(Up);
+    row->addWidget(Down);
+    Up->setChecked(true);
+    grid_->addWidget(direction, 1, 1, Qt::AlignRight);
+    connect(AddButton(u"Отмена"_s, u"CancelButton"_s), &QPushButton::clicked, this, &QDialog::hide);
+    buttons_->addStretch();
+}
+
+ov::SearchOptions FindDialog::Options() const
+{
+    ov::SearchOptions options = SearchDialog::Options();
+    options.down = Down->isChecked();
+    return options;
+}
+
+ReplaceDialog::ReplaceDialog(QWidget* parent)
+    : SearchDialog(u"Заменить"_s, u"ReplaceDialog"_s, parent)
+{
+    ReplaceText = new QLineEdit;
+    ReplaceText->setObjectName(u"ReplaceText"_s);
+    grid_->addWidget(new QLabel(u"Чем:"_s), 1, 0);
+    grid_->addWidget(ReplaceText, 1, 1);
+    ReplaceButton = AddButton(u"Заменить"_s, u"ReplaceButton"_s);
+    ReplaceAllButton = AddButton(u"Заменить все"_s, u"ReplaceAllButton"_s);
+    connect(AddButton(u"Отмена"_s, u"CancelButton"_s), &QPushButton::clicked, this, &QDialog::hide);
+    buttons_->addStretch();
+}
+
+FindReplace::FindReplace(TForm1& form)
+    : QObject(&form)
+    , memo_(form.Memo1)
+    , find_(new FindDialog(&form))
+    , replace_(new ReplaceDialog(&form))
+{
+    for (const char* name : {"find1", "findnext1", "N21"})
+        connect(form.Item(name), &QAction::triggered, this, &FindReplace::ShowFind);
+    connect(form.Item("replace1"), &QAction::triggered, this, &FindReplace::ShowReplace);
+    connect(find_->FindNextButton, &QPushButton::clicked, this, [this] { FindNext(find_, FindCaption); });
+    connect(replace_->FindNextButton, &QPushButton::clicked, this, [this] { FindNext(replace_, ReplaceCaption); });
+    connect(replace_->ReplaceButton, &QPushButton::clicked, this, &FindReplace::Replace);
+    connect(replace_->ReplaceAllButton, &QPushButton::clicked, this, &FindReplace::ReplaceAll);
+}
+
+void FindReplace::ShowFind()
+{
+    Present(find_);
+}
+
+void FindReplace::ShowReplace()
+{
+    Present(replace_);
+}
+
+bool FindReplace::FindNext(SearchDialog* dialog, const QString& caption)
+{
+    const QString text = memo_->toPlainText();
+    const QTextCursor cursor = memo_->textCursor();
+    const std::size_t start = std::size_t(cursor.selectionStart());
+    const ov::TextRange selection{start, std::size_t(cursor.selectionEnd()) - start};
+    const auto match = ov::FindText(View(text), View(dialog->What()), dialog->Options(), selection);
+    if (!match) {
+        ShowNotFound(dialog, caption, dialog->What());
+        return false;
+    }
+    SelectRange(match->start, match->end());
+    return true;
+}
+
+// With nothing selected the press first finds a match; a selection that is the search text is
+// replaced; then the next match is selected.
+void FindReplace::Replace()
+{
+    if (!memo_->textCursor().hasSelection() && !FindNext(replace_, ReplaceCaption))
+        return;
+    QTextCursor cursor = memo_->textCursor();
+    const QString selected = cursor.selectedText();
+    if (ov::SameText(View(selected), View(replace_->What()), replace_->Options().matchCase)) {
+        cursor.insertText(replace_->ReplaceText->text());
+        memo_->setTextCursor(cursor);
+    }
+    FindNext(replace_, ReplaceCaption);
+}
+
+// Replaces every match after the selection and sets the whole text anew, as one edit for Undo.
+void FindReplace::ReplaceAll()
+{
+    const QString text = memo_->toPlainText();
+    const ov::ReplaceResult result = ov::ReplaceAllText(View(text), View(replace_->What()),
+                                                        View(replace_->ReplaceText->text()), replace_->Options(),
+                                                        std::size_t(memo_->textCursor().selectionEnd()));
+    if (result.count == 0) {
+        ShowNotFound(replace_, ReplaceCaption, replace_->What());
+        return;
+    }
+    QTextCursor all(memo_->document());
+    all.select(QTextCursor::Document);
+    all.insertText(QString::fromStdU16String(result.text));
+    memo_->moveCursor(QTextCursor::Start);
+    QMessageBox::information(replace_, ReplaceCaption, u"%1 occurence(s) of '%2' were replaced"_s.arg(
+                                                           QString::number(result.count), replace_->What()));
+}
+
+void FindReplace::SelectRange(std::size_t start, std::size_t end)
+{
+    QTextCursor cursor = memo_->textCursor();
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    memo_->setTextCursor(cursor);
+    memo_->ensureCursorVisible();
+}

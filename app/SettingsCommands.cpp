@@ -1,0 +1,69 @@
+#include "app/SettingsCommands.h"
+
+#include "app/OVEditor.h"
+#include "editor/PanelStatusBar.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QFontDialog>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+SettingsCommands::SettingsCommands(TForm1& form)
+    : QObject(&form)
+    , form_(form)
+    , dialogFont_(u"Lucida Console"_s, 10)
+{
+    dialogFont_.setStyleHint(QFont::TypeWriter);
+    connect(form.Item("N3"), &QAction::triggered, this, &SettingsCommands::N3Click);
+    // Word wrap flips the editor's own state; the others follow their freshly toggled marks.
+    connect(form.Item("WordWrap1"), &QAction::triggered, this,
+            [this] { SetWordWrap(form_.Memo1->lineWrapMode() == QPlainTextEdit::NoWrap); });
+    connect(form.Item("readonly1"), &QAction::triggered, this, &SettingsCommands::SetReadOnly);
+    connect(form.Item("browser1"), &QAction::triggered, this, &SettingsCommands::SetBrowser);
+    connect(form.Item("visstbar1"), &QAction::triggered, this, &SettingsCommands::SetStatusBar);
+}
+
+void SettingsCommands::SetWordWrap(bool on)
+{
+    form_.Memo1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    form_.Memo1->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    form_.Item("WordWrap1")->setChecked(on);
+}
+
+void SettingsCommands::SetReadOnly(bool on)
+{
+    form_.Item("readonly1")->setChecked(on);
+    form_.Memo1->setReadOnly(on);
+    // A read-only editor keeps its caret and keyboard selection; only typing stops.
+    if (on)
+        form_.Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void SettingsCommands::SetBrowser(bool on)
+{
+    form_.Item("browser1")->setChecked(on);
+    QTabWidget* pages = form_.PageControl1;
+    pages->setTabVisible(pages->indexOf(form_.TabSheet2), on);
+    pages->setTabVisible(pages->indexOf(form_.TabSheet3), on);
+    pages->tabBar()->setVisible(on);
+    pages->setCurrentWidget(form_.TabSheet2);
+}
+
+void SettingsCommands::SetStatusBar(bool on)
+{
+    form_.Item("visstbar1")->setChecked(on);
+    form_.StatusBar1->setVisible(on);
+}
+
+void SettingsCommands::N3Click()
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, dialogFont_, &form_, u"Шрифт"_s);
+    if (!ok)
+        return;
+    dialogFont_ = chosen;
+    form_.Memo1->setFont(chosen);
+}

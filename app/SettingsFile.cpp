@@ -1,0 +1,88 @@
+#include "app/SettingsFile.h"
+
+#include "app/IniFile.h"
+#include "app/OVEditor.h"
+#include "app/SettingsCommands.h"
+#include "editor/Codepage.h"
+#include "editor/TMemo.h"
+#include "resources/Strings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString SettingsPath(const QString& settingsFolder)
+{
+    return QDir(settingsFolder).filePath(u"Settings.ini"_s);
+}
+
+std::string ToBytes(const QString& text)
+{
+    std::string bytes;
+    ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+                     bytes, '?');
+    return bytes;
+}
+
+} // namespace
+
+QString PrepareProductFolders(const QString& configFolder)
+{
+    const QString maker = configFolder + u"/Kestrin SoftWare"_s;
+    const QString programs = maker + u"/Programs"_s;
+    const QString product = programs + u"/Orvanta Page Editor"_s;
+    const QString settings = product + u"/Settings"_s;
+    const QString temp = product + u"/Temp"_s;
+    // The configuration folder stands in for a system folder that always exists; a fresh account
+    // may not have it yet.
+    QDir().mkpath(configFolder);
+    for (const QString& folder : {maker, programs, product, settings, temp})
+        QDir().mkdir(folder);
+    return settings;
+}
+
+void ReadSettings(TForm1& form, SettingsCommands& commands, const QString& settingsFolder)
+{
+    const ov::IniFile ini(SettingsPath(settingsFolder).toStdString());
+    const int left = ini.ReadInteger("Position", "Left", 371);
+    const int width = ini.ReadInteger("Position", "Width", 535);
+    const int top = ini.ReadInteger("Position", "Top", 328);
+    const int height = ini.ReadInteger("Position", "Height", 368);
+    form.setGeometry(left, top, width, height);
+
+    commands.SetReadOnly(ini.ReadBool("Settings", "Read_Only", false));
+    commands.SetStatusBar(ini.ReadBool("Settings", "StatusBar", true));
+    commands.SetWordWrap(ini.ReadBool("Settings", "WordWrap", true));
+    commands.SetBrowser(ini.ReadBool("Settings", "Browser", true));
+
+    QFont font = form.Memo1->font();
+    font.setFamily(QString::fromStdU16String(ov::DecodeCp1251(ini.ReadString("Settings", "Font", "Lucida Console"))));
+    font.setPointSize(ini.ReadInteger("Settings", "Size", 10));
+    form.Memo1->setFont(font);
+}
+
+void WriteSettings(const TForm1& form, const QString& settingsFolder)
+{
+    const QString path = SettingsPath(settingsFolder);
+    ov::IniFile ini(path.toStdString());
+    const QRect bounds = form.geometry();
+    const auto mark = [&](const char* item) { return form.Item(item)->isChecked(); };
+    // && stops at the first key that cannot be written.
+    const bool written = ini.WriteInteger("Position", "Left", bounds.x())
+        && ini.WriteInteger("Position", "Width", bounds.width())
+        && ini.WriteInteger("Position", "Top", bounds.y())
+        && ini.WriteInteger("Position", "Height", bounds.height())
+        && ini.WriteBool("Settings", "Read_Only", mark("readonly1"))
+        && ini.WriteBool("Settings", "StatusBar", mark("visstbar1"))
+        && ini.WriteBool("Settings", "WordWrap", mark("WordWrap1"))
+        && ini.WriteBool("Settings", "Browser", mark("browser1"))
+        && ini.WriteString("Settings", "Font", ToBytes(form.Memo1->font().family()))
+        && ini.WriteInteger("Settings", "Size", form.Memo1->font().pointSize());
+    if (!written)
+        QMessageBox::critical(nullptr, Strings::ApplicationTitle(),
+                              u"Unable to write to %1"_s.arg(QDir::toNativeSeparators(path)));
+}

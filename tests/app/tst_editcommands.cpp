@@ -1,0 +1,170 @@
+#include "app/OVEditor.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void Select(TMemo* memo, int start, int end)
+{
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+}
+
+} // namespace
+
+class TestEditCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void items_data();
+    void items();
+    void readOnlyStopsCutPasteDeleteNotClear();
+    void undoTogglesTheLastEdit();
+    void undoKeysBelongToTheMenu();
+    void insertAtCaretIsNotUndone();
+    void copyAllKeepsTextAndMovesCaretToEnd();
+    void copyAllOnEmptyEditorLeavesItEmpty();
+
+private:
+    std::unique_ptr<QTemporaryDir> config_; // each test starts from the default settings
+    std::unique_ptr<TForm1> form_;
+    TMemo* memo_ = nullptr;
+};
+
+void TestEditCommands::init()
+{
+    config_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    memo_ = form_->Memo1;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    memo_->setFocus();
+}
+
+void TestEditCommands::cleanup()
+{
+    form_.reset();
+    config_.reset();
+}
+
+void TestEditCommands::items_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");      // after the command on "abc" with "b" selected
+    QTest::addColumn<QString>("clipboard"); // it held "Z" before
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("cut1") << u"cut1"_s << u"ac"_s << u"b"_s << QString();
+    QTest::newRow("N17 context cut") << u"N17"_s << u"ac"_s << u"b"_s << QString();
+    QTest::newRow("copy1") << u"copy1"_s << u"abc"_s << u"b"_s << u"b"_s;
+    QTest::newRow("N18 context copy") << u"N18"_s << u"abc"_s << u"b"_s << u"b"_s;
+    QTest::newRow("paste1") << u"paste1"_s << u"aZc"_s << u"Z"_s << QString();
+    QTest::newRow("N20 context paste") << u"N20"_s << u"aZc"_s << u"Z"_s << QString();
+    QTest::newRow("delete1 leaves the clipboard") << u"delete1"_s << u"ac"_s << u"Z"_s << QString();
+    QTest::newRow("clear1 empties the editor") << u"clear1"_s << QString() << u"Z"_s << QString();
+    QTest::newRow("selectall1") << u"selectall1"_s << u"abc"_s << u"Z"_s << u"abc"_s;
+}
+
+void TestEditCommands::items()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, selected);
+    memo_->setPlainText(u"abc"_s);
+    Select(memo_, 1, 2);
+    QGuiApplication::clipboard()->setText(u"Z"_s);
+    form_->Item(item.toLatin1().constData())->trigger();
+    QCOMPARE(memo_->toPlainText(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(memo_->textCursor().selectedText(), selected);
+    QCOMPARE(form_->windowTitle(), u"Без имени.ov - Orvanta Page Editor"_s);
+}
+
+void TestEditCommands::readOnlyStopsCutPasteDeleteNotClear()
+{
+    memo_->setPlainText(u"abc"_s);
+    form_->Item("readonly1")->trigger();
+    QGuiApplication::clipboard()->setText(u"Z"_s);
+    for (const char* item : {"cut1", "paste1", "delete1"}) {
+        Select(memo_, 1, 2);
+        form_->Item(item)->trigger();
+        QCOMPARE(memo_->toPlainText(), u"abc"_s);
+    }
+    form_->Item("clear1")->trigger();
+    QCOMPARE(memo_->toPlainText(), QString());
+}
+
+void TestEditCommands::undoTogglesTheLastEdit()
+{
+    QTest::keyClicks(memo_, u"one"_s);
+    QTest::keyClick(memo_, Qt::Key_Home);
+    QTest::keyClicks(memo_, u"two "_s); // one run of typing, one edit
+    QAction* undo = form_->Item("undo1");
+    undo->trigger();
+    QCOMPARE(memo_->toPlainText(), u"one"_s);
+    undo->trigger(); // undoes the Undo
+    QCOMPARE(memo_->toPlainText(), u"two one"_s);
+    undo->trigger();
+    QCOMPARE(memo_->toPlainText(), u"one"_s);
+    QTest::keyClick(memo_, Qt::Key_End);
+    QTest::keyClicks(memo_, u"X"_s); // a new edit: the next Undo takes it back, no further
+    form_->Item("N24")->trigger();
+    QCOMPARE(memo_->toPlainText(), u"one"_s);
+    form_->Item("N24")->trigger();
+    QCOMPARE(memo_->toPlainText(), u"oneX"_s);
+}
+
+void TestEditCommands::undoKeysBelongToTheMenu()
+{
+    QTest::keyClicks(memo_, u"typed"_s);
+    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo_->toPlainText(), QString());
+    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo_->toPlainText(), u"typed"_s);
+    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(memo_, Qt::Key_Y, Qt::ControlModifier); // no redo behind the menu's back
+    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(memo_->toPlainText(), QString());
+}
+
+void TestEditCommands::insertAtCaretIsNotUndone()
+{
+    QTest::keyClicks(memo_, u"ab"_s);
+    memo_->InsertAtCaret(u"^br^"_s);
+    form_->Item("undo1")->trigger();
+    QCOMPARE(memo_->toPlainText(), u"ab^br^"_s);
+}
+
+void TestEditCommands::copyAllKeepsTextAndMovesCaretToEnd()
+{
+    memo_->setPlainText(u"first\nsecond"_s);
+    Select(memo_, 0, 3);
+    form_->Item("N5")->trigger();
+    QCOMPARE(memo_->toPlainText(), u"first\nsecond"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"first\nsecond"_s);
+    QVERIFY(!memo_->textCursor().hasSelection());
+    QCOMPARE(memo_->textCursor().position(), 12);
+    form_->Item("undo1")->trigger(); // the paste is the last edit
+    QCOMPARE(memo_->toPlainText(), u"first\nsecond"_s);
+}
+
+void TestEditCommands::copyAllOnEmptyEditorLeavesItEmpty()
+{
+    QGuiApplication::clipboard()->setText(u"old clipboard"_s);
+    form_->Item("N5")->trigger();
+    QCOMPARE(memo_->toPlainText(), QString());
+}
+
+QTEST_MAIN(TestEditCommands)
+#include "tst_editcommands.moc"
