@@ -49,6 +49,9 @@ void SettingsCommands::SetBrowser(bool on)
     pages->setTabVisible(pages->indexOf(form_.TabSheet2), on);
     pages->setTabVisible(pages->indexOf(form_.TabSheet3), on);
     pages->tabBar()->setVisible(on);
+    // Ctrl+Tab skips disabled pages but not hidden ones, so a hidden page is disabled as well.
+    pages->setTabEnabled(pages->indexOf(form_.TabSheet1), false);
+    pages->setTabEnabled(pages->indexOf(form_.TabSheet3), on);
     pages->setCurrentWidget(form_.TabSheet2);
 }
 

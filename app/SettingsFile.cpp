@@ -52,6 +52,9 @@ void ReadSettings(TForm1& form, SettingsCommands& commands, const QString& setti
     const int width = ini.ReadInteger("Position", "Width", 535);
     const int top = ini.ReadInteger("Position", "Top", 328);
     const int height = ini.ReadInteger("Position", "Height", 368);
+    // The window takes any size it is given, as narrow as it may be; the status bar panels are
+    // then cut off at the right instead of the window growing past the stored width.
+    form.setMinimumSize(1, 1);
     form.setGeometry(left, top, width, height);
 
     commands.SetReadOnly(ini.ReadBool("Settings", "Read_Only", false));
