@@ -31,6 +31,13 @@ void ShowNotFound(QWidget* parent, const QString& caption, const QString& what)
     QMessageBox::information(parent, caption, u"Search string '%1' not found"_s.arg(what));
 }
 
+template <class Widget>
+Widget* Named(Widget* widget, const QString& objectName)
+{
+    widget->setObjectName(objectName);
+    return widget;
+}
+
 void Present(QDialog* dialog)
 {
     dialog->show();
@@ -53,15 +60,12 @@ SearchDialog::SearchDialog(const QString& title, const QString& objectName, QWid
     columns->addLayout(fields);
     columns->addLayout(buttons_);
 
-    FindText = new QLineEdit;
-    FindText->setObjectName(u"FindText"_s);
+    FindText = Named(new QLineEdit, u"FindText"_s);
     grid_->addWidget(new QLabel(u"Что:"_s), 0, 0);
     grid_->addWidget(FindText, 0, 1);
     fields->addLayout(grid_);
-    WholeWord = new QCheckBox(u"Только слово целиком"_s);
-    WholeWord->setObjectName(u"WholeWord"_s);
-    MatchCase = new QCheckBox(u"С учетом регистра"_s);
-    MatchCase->setObjectName(u"MatchCase"_s);
+    WholeWord = Named(new QCheckBox(u"Только слово целиком"_s), u"WholeWord"_s);
+    MatchCase = Named(new QCheckBox(u"С учетом регистра"_s), u"MatchCase"_s);
     fields->addWidget(WholeWord);
     fields->addWidget(MatchCase);
     fields->addStretch();
@@ -72,8 +76,7 @@ SearchDialog::SearchDialog(const QString& title, const QString& objectName, QWid
 
 QPushButton* SearchDialog::AddButton(const QString& caption, const QString& objectName)
 {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(objectName);
+    auto* button = Named(new QPushButton(caption), objectName);
     buttons_->addWidget(button);
     return button;
 }
@@ -93,10 +96,8 @@ FindDialog::FindDialog(QWidget* parent)
 {
     auto* direction = new QGroupBox(u"Направление"_s);
     auto* row = new QHBoxLayout(direction);
-    Up = new QRadioButton(u"Вверх"_s);
-    Up->setObjectName(u"Up"_s);
-    Down = new QRadioButton(u"Вниз"_s);
-    Down->setObjectName(u"Down"_s);
+    Up = Named(new QRadioButton(u"Вверх"_s), u"Up"_s);
+    Down = Named(new QRadioButton(u"Вниз"_s), u"Down"_s);
     row->addWidget(Up);
     row->addWidget(Down);
     Up->setChecked(true);
@@ -115,8 +116,7 @@ ov::SearchOptions FindDialog::Options() const
 ReplaceDialog::ReplaceDialog(QWidget* parent)
     : SearchDialog(u"Заменить"_s, u"ReplaceDialog"_s, parent)
 {
-    ReplaceText = new QLineEdit;
-    ReplaceText->setObjectName(u"ReplaceText"_s);
+    ReplaceText = Named(new QLineEdit, u"ReplaceText"_s);
     grid_->addWidget(new QLabel(u"Чем:"_s), 1, 0);
     grid_->addWidget(ReplaceText, 1, 1);
     ReplaceButton = AddButton(u"Заменить"_s, u"ReplaceButton"_s);

@@ -1,10 +1,10 @@
+#include "FreshForm.h"
 #include "app/OVEditor.h"
 #include "editor/TMemo.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,26 +36,23 @@ private slots:
     void copyAllOnEmptyEditorLeavesItEmpty();
 
 private:
-    std::unique_ptr<QTemporaryDir> config_; // each test starts from the default settings
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<FreshForm> fresh_;
+    TForm1* form_ = nullptr;
     TMemo* memo_ = nullptr;
 };
 
 void TestEditCommands::init()
 {
-    config_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    fresh_ = std::make_unique<FreshForm>();
+    QVERIFY(fresh_->exposed);
+    form_ = fresh_->form.get();
     memo_ = form_->Memo1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     memo_->setFocus();
 }
 
 void TestEditCommands::cleanup()
 {
-    form_.reset();
-    config_.reset();
+    fresh_.reset();
 }
 
 void TestEditCommands::items_data()

@@ -1,3 +1,4 @@
+#include "FreshForm.h"
 #include "MessageBoxCatcher.h"
 #include "app/FindReplace.h"
 #include "app/OVEditor.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,25 +53,23 @@ private:
     FindDialog* Find() const { return form_->findChild<FindDialog*>(u"FindDialog"_s); }
     ReplaceDialog* Replace() const { return form_->findChild<ReplaceDialog*>(u"ReplaceDialog"_s); }
 
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<FreshForm> fresh_;
+    TForm1* form_ = nullptr;
     TMemo* memo_ = nullptr;
 };
 
 void TestFindReplace::init()
 {
-    config_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
-    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    fresh_ = std::make_unique<FreshForm>();
+    QVERIFY(fresh_->exposed);
+    form_ = fresh_->form.get();
     memo_ = form_->Memo1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    memo_->setFocus();
 }
 
 void TestFindReplace::cleanup()
 {
-    form_.reset();
-    config_.reset();
+    fresh_.reset();
 }
 
 void TestFindReplace::findItemsOpenTheFindDialog_data()
