@@ -6,6 +6,7 @@
 #include "app/SettingsFile.h"
 
 #include "about/AboutForm.h"
+#include "app/DocumentCommands.h"
 #include "editor/FinishForm.h"
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
@@ -19,6 +20,7 @@
 #include "resources/Strings.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -260,6 +262,7 @@ void TForm1::BuildPopupMenu()
 void TForm1::ConnectCommands()
 {
     connect(Item("close1"), &QAction::triggered, this, &QWidget::close);
+    Documents = new DocumentCommands(this);
     for (const char* name : {"N34", "N33"})
         connect(Item(name), &QAction::triggered, Memo1, &TMemo::RepaintAll);
     new EditCommands(*this); // owned by the window, as are the other command sets
@@ -277,13 +280,14 @@ void TForm1::CreateDialogs()
     AboutF = new TAboutF(Memo1, this);
     FinishF = new TFinishF(Memo1, this);
     InsertCommands1 = new InsertCommands(this, Memo1, {LinkF, ImageF, ImageWidthF, ImageLinkF, RunLineF});
+    connect(Item("N25"), &QAction::triggered, FinishF, &TFinishF::N25Click);
 }
 
 // The start-up sequence; the per-user configuration folder stands in for the Windows directory.
 void TForm1::FormCreate()
 {
     settingsFolder_ = PrepareProductFolders(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    SetUntitled();
+    Documents->SetUntitled();
     new FindReplace(*this);
     PageControl1->setCurrentWidget(TabSheet2);
     Memo1->setStatusLink(StatusBar1);
@@ -292,11 +296,13 @@ void TForm1::FormCreate()
     ReadSettings(*this, *settingsCommands_, settingsFolder_);
 }
 
-void TForm1::SetUntitled()
+// Unsaved text is offered for saving first; Cancel keeps the window open.
+void TForm1::closeEvent(QCloseEvent* e)
 {
-    FileName = Strings::UntitledName();
-    setWindowTitle(Strings::UntitledName() + u" - "_s + Strings::ApplicationTitle());
-    StatusBar1->setPanelText(0, FileName);
+    if (Documents->MayDiscard())
+        e->accept();
+    else
+        e->ignore();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+class DocumentCommands;
 class InsertCommands;
 class PanelStatusBar;
 class SettingsCommands;
@@ -51,9 +52,11 @@ public:
     InsertCommands* InsertCommands1 = nullptr;
 
     QString FileName;
+    DocumentCommands* Documents = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void BuildMainMenu();
@@ -63,7 +66,6 @@ private:
     void CreateDialogs();
     void ConnectCommands();
     void FormCreate();
-    void SetUntitled();
 
     QUrl startPage_;
     SettingsCommands* settingsCommands_ = nullptr;

@@ -1,7 +1,12 @@
 #pragma once
+// The conversion result dialog: Convert appends the document, joined into one line, to the box
+// `Edit1`, which keeps its text for the life of the program; "OK" copies the box to the clipboard.
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class TMemo;
 
 class TFinishF : public QDialog {
@@ -9,6 +14,17 @@ class TFinishF : public QDialog {
 public:
     TFinishF(TMemo* memo, QWidget* parent);
 
+    // Convert: appends the joined document to `Edit1`, then shows the dialog modally.
+    void N25Click();
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Button1 = nullptr;
+
 private:
+    void AppendDocument();
+    void Button1Click();
+
     TMemo* memo_;
 };

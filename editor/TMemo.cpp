@@ -199,7 +199,14 @@ void TMemo::UpdateCaretStatus()
 void TMemo::InsertAtCaret(const QString& text)
 {
     textCursor().insertText(text);
+    const bool changed = document()->isModified();
     document()->clearUndoRedoStacks();
+    // The cleared stacks no longer mark where the text was last saved, and a later undo could land
+    // on that old mark and call the changed text unchanged. Resetting the flag drops the mark.
+    if (changed) {
+        document()->setModified(false);
+        document()->setModified(true);
+    }
 }
 
 void TMemo::Undo()

@@ -1,0 +1,391 @@
+#include "app/DocumentCommands.h"
+#include "app/OVEditor.h"
+#include "editor/PanelStatusBar.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers the document commands' dialogs from queues and records what was asked.
+class FakeDialogs final : public DocumentDialogs {
+public:
+    QStringList openPaths; // taken in turn; none left means the dialog is cancelled
+    QStringList savePaths;
+    QList<QMessageBox::StandardButton> answers;
+    int openShown = 0;
+    int saveShown = 0;
+    QStringList errors;
+    QStringList questions;
+
+    QString OpenPath() override
+    {
+        ++openShown;
+        return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
+    }
+    QString SavePath() override
+    {
+        ++saveShown;
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    void ShowError(const QString& text) override { errors << text; }
+    QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons) override
+    {
+        questions << text;
+        return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
+};
+
+// The main window with its file dialogs answered by a FakeDialogs, and a folder for files.
+struct Window {
+    Window()
+    {
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs = fake.get();
+        form.Documents->setDialogs(std::move(fake));
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void Trigger(const char* item) { form.Item(item)->trigger(); }
+
+    void Open(const QString& path)
+    {
+        dialogs->openPaths << path;
+        Trigger("open1");
+    }
+
+    // Caption, panel 0 and `FileName` in one string, to compare before and after a command.
+    QString Names() const
+    {
+        return form.windowTitle() + u'|' + form.StatusBar1->panelText(0) + u'|' + form.FileName;
+    }
+
+    void Type(const QString& text) { QTest::keyClicks(form.Memo1, text); }
+
+    QTemporaryDir dir;
+    TForm1 form{QUrl(u"about:blank"_s)};
+    FakeDialogs* dialogs = nullptr;
+};
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Untitled()
+{
+    return u"Без имени.ov - Orvanta Page Editor|Без имени.ov|Без имени.ov"_s;
+}
+
+} // namespace
+
+class TestDocumentCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void openShowsTheName();
+    void saveOfUntitledRunsSaveAs();
+    void saveAfterOpenWritesStraightBack();
+    void untitledNameInAFolderIsSavedStraightBack();
+    void newEmptiesAndNamesUntitled();
+    void everyByteSurvivesOpenThenSave();
+    void longSingleLineSurvives();
+    void failuresChangeNothing_data();
+    void failuresChangeNothing();
+    void cancelledDialogsChangeNothing();
+    void unsavedTextQuestion_data();
+    void unsavedTextQuestion();
+    void unchangedTextIsNotAskedAbout();
+    void insertionStaysChangedAfterUndo();
+    void unmappableCharacterIsAskedAbout_data();
+    void unmappableCharacterIsAskedAbout();
+};
+
+void TestDocumentCommands::openShowsTheName()
+{
+    Window w;
+    const QString path = w.Path(u"page.ov"_s);
+    Write(path, "^br^\r\nПривет"_ba.replace("Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"));
+    w.Open(path);
+    QCOMPARE(w.Names(), u"page.ov - Orvanta Page Editor|"_s + path + u'|' + path);
+    QCOMPARE(w.form.Memo1->toPlainText(), u"^br^\nПривет"_s);
+    QVERIFY(!w.form.Memo1->document()->isModified());
+    QVERIFY(w.dialogs->errors.isEmpty());
+}
+
+void TestDocumentCommands::saveOfUntitledRunsSaveAs()
+{
+    Window w;
+    w.Type(u"ab"_s);
+    w.form.Memo1->appendPlainText(u"cd"_s);
+    const QString path = w.Path(u"new.ov"_s);
+    w.dialogs->savePaths << path;
+    w.Trigger("save1");
+    QCOMPARE(w.dialogs->saveShown, 1);
+    QCOMPARE(Read(path), "ab\r\ncd"_ba);
+    QCOMPARE(w.Names(), u"new.ov - Orvanta Page Editor|"_s + path + u'|' + path);
+    QVERIFY(!w.form.Memo1->document()->isModified());
+}
+
+void TestDocumentCommands::saveAfterOpenWritesStraightBack()
+{
+    Window w;
+    const QString path = w.Path(u"lf.ov"_s);
+    Write(path, "one\ntwo\n");
+    w.Open(path);
+    w.Trigger("save1");
+    QCOMPARE(w.dialogs->saveShown, 0);
+    QCOMPARE(Read(path), "one\r\ntwo\r\n"_ba);
+
+    const QString other = w.Path(u"other.ov"_s);
+    w.dialogs->savePaths << other;
+    w.Trigger("saveas1");
+    w.Type(u"!"_s);
+    w.Trigger("save1");
+    QCOMPARE(w.dialogs->saveShown, 1);
+    QCOMPARE(Read(other), "!one\r\ntwo\r\n"_ba);
+    QCOMPARE(w.form.FileName, other);
+}
+
+void TestDocumentCommands::untitledNameInAFolderIsSavedStraightBack()
+{
+    Window w;
+    const QString path = w.Path(u"Без имени.ov"_s);
+    Write(path, "old");
+    w.Open(path);
+    w.Type(u"x"_s);
+    w.Trigger("save1");
+    QCOMPARE(w.dialogs->saveShown, 0);
+    QCOMPARE(Read(path), "xold"_ba);
+    QCOMPARE(w.Names(), u"Без имени.ov - Orvanta Page Editor|"_s + path + u'|' + path);
+}
+
+void TestDocumentCommands::newEmptiesAndNamesUntitled()
+{
+    Window w;
+    const QString path = w.Path(u"page.ov"_s);
+    Write(path, "text");
+    w.Open(path);
+    w.Trigger("new1");
+    QCOMPARE(w.Names(), Untitled());
+    QVERIFY(w.form.Memo1->toPlainText().isEmpty());
+    QVERIFY(w.dialogs->questions.isEmpty());
+}
+
+void TestDocumentCommands::everyByteSurvivesOpenThenSave()
+{
+    QByteArray line;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\n' && b != '\r')
+            line += char(b);
+    }
+    const QByteArray bytes = line + "\r\n" + line;
+    Window w;
+    const QString path = w.Path(u"bytes.ov"_s);
+    Write(path, bytes);
+    w.Open(path);
+    w.dialogs->savePaths << w.Path(u"copy.ov"_s);
+    w.Trigger("saveas1");
+    QVERIFY(w.dialogs->questions.isEmpty());
+    QCOMPARE(Read(w.Path(u"copy.ov"_s)), bytes);
+}
+
+void TestDocumentCommands::longSingleLineSurvives()
+{
+    QByteArray bytes(10 * 1024 * 1024, 'a');
+    for (qsizetype i = 0; i < bytes.size(); i += 7)
+        bytes[i] = '\xE0';
+    Window w;
+    const QString path = w.Path(u"long.ov"_s);
+    Write(path, bytes);
+    w.Open(path);
+    QCOMPARE(w.form.Memo1->document()->characterCount(), bytes.size() + 1);
+    w.Trigger("save1");
+    QVERIFY(Read(path) == bytes);
+}
+
+void TestDocumentCommands::failuresChangeNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open a missing path") << u"open1"_s << u"missing.ov"_s << u"Cannot open file \"%1\". "_s;
+    QTest::newRow("open a folder") << u"open1"_s << u"folder"_s << u"Cannot open file \"%1\". "_s;
+    QTest::newRow("open a file with a NUL byte")
+        << u"open1"_s << u"nul.ov"_s
+        << u"Cannot open file \"%1\". The file holds a NUL byte, which a text document cannot contain."_s;
+    QTest::newRow("save into a missing folder")
+        << u"saveas1"_s << u"nowhere/page.ov"_s << u"Cannot create file \"%1\". "_s;
+    QTest::newRow("save onto a folder") << u"saveas1"_s << u"folder"_s << u"Cannot create file \"%1\". "_s;
+    QTest::newRow("save where the folder is a file")
+        << u"saveas1"_s << u"plain.txt/page.ov"_s << u"Cannot create file \"%1\". "_s;
+}
+
+void TestDocumentCommands::failuresChangeNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    Window w;
+    QVERIFY(QDir(w.dir.path()).mkdir(u"folder"_s));
+    Write(w.Path(u"nul.ov"_s), QByteArray("ab\0cd", 5));
+    Write(w.Path(u"plain.txt"_s), "keep");
+    const QString current = w.Path(u"current.ov"_s);
+    Write(current, "current");
+    w.Open(current);
+    w.Type(u"edited "_s);
+    const QString names = w.Names();
+
+    const QString path = w.Path(target);
+    w.dialogs->openPaths << path;
+    w.dialogs->savePaths << path;
+    w.dialogs->answers << QMessageBox::No; // Open first asks about the edited text
+    w.Trigger(item.toLatin1().constData());
+
+    QCOMPARE(w.dialogs->errors.size(), 1);
+    QVERIFY2(w.dialogs->errors[0].startsWith(message.arg(path)), qPrintable(w.dialogs->errors[0]));
+    QVERIFY2(w.dialogs->errors[0].size() > message.arg(path).size() || message.endsWith(u'.'),
+             "the system's reason follows");
+    QCOMPARE(w.Names(), names);
+    QCOMPARE(w.form.Memo1->toPlainText(), u"edited current"_s);
+    QCOMPARE(Read(current), "current"_ba);
+    QCOMPARE(Read(w.Path(u"plain.txt"_s)), "keep"_ba);
+    QVERIFY(QFileInfo(w.Path(u"folder"_s)).isDir());
+}
+
+void TestDocumentCommands::cancelledDialogsChangeNothing()
+{
+    Window w;
+    w.Type(u"text"_s);
+    for (const char* item : {"open1", "saveas1", "save1"}) {
+        w.dialogs->answers << QMessageBox::No;
+        w.Trigger(item);
+    }
+    QCOMPARE(w.dialogs->openShown, 1);
+    QCOMPARE(w.dialogs->saveShown, 2);
+    QCOMPARE(w.Names(), Untitled());
+    QCOMPARE(w.form.Memo1->toPlainText(), u"text"_s);
+    QVERIFY(w.form.Memo1->document()->isModified());
+    QVERIFY(w.dialogs->errors.isEmpty());
+}
+
+void TestDocumentCommands::unsavedTextQuestion_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("carriedOut");
+    const QList<std::pair<QString, int>> answers = {
+        {u"Yes saves through Save As"_s, QMessageBox::Yes},
+        {u"No discards"_s, QMessageBox::No},
+        {u"Cancel keeps everything"_s, QMessageBox::Cancel}};
+    for (const QString& command : {u"new1"_s, u"open1"_s, u"close"_s}) {
+        for (const auto& [name, answer] : answers) {
+            QTest::addRow("%s: %s", qPrintable(command), qPrintable(name))
+                << command << answer << (answer == QMessageBox::Yes) << (answer != QMessageBox::Cancel);
+        }
+    }
+}
+
+void TestDocumentCommands::unsavedTextQuestion()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, carriedOut);
+    Window w;
+    const QString next = w.Path(u"next.ov"_s);
+    Write(next, "next");
+    w.Type(u"unsaved"_s);
+    w.dialogs->answers << QMessageBox::StandardButton(answer);
+    w.dialogs->savePaths << w.Path(u"saved.ov"_s);
+    w.dialogs->openPaths << next;
+
+    bool closed = false;
+    if (command == u"close")
+        closed = w.form.close();
+    else
+        w.Trigger(command.toLatin1().constData());
+
+    QCOMPARE(w.dialogs->questions, QStringList{u"Текст в \"Без имени.ov\" изменён. Сохранить изменения?"_s});
+    QCOMPARE(Read(w.Path(u"saved.ov"_s)), saved ? "unsaved"_ba : "<missing>"_ba);
+    if (command == u"close")
+        QCOMPARE(closed, carriedOut);
+    else if (command == u"new1")
+        QCOMPARE(w.form.Memo1->toPlainText(), carriedOut ? QString() : u"unsaved"_s);
+    else
+        QCOMPARE(w.form.Memo1->toPlainText(), carriedOut ? u"next"_s : u"unsaved"_s);
+    QCOMPARE(w.dialogs->openShown, command == u"open1" && carriedOut ? 1 : 0);
+}
+
+void TestDocumentCommands::unchangedTextIsNotAskedAbout()
+{
+    Window w;
+    QVERIFY(w.form.close());
+    w.Type(u"typed"_s);
+    w.dialogs->savePaths << w.Path(u"page.ov"_s);
+    w.Trigger("saveas1");
+    w.Trigger("new1");
+    QVERIFY(w.form.close());
+    QVERIFY(w.dialogs->questions.isEmpty());
+}
+
+// An insertion clears the undo history; undoing a later edit must not make the text look saved.
+void TestDocumentCommands::insertionStaysChangedAfterUndo()
+{
+    Window w;
+    const QString path = w.Path(u"page.ov"_s);
+    Write(path, "text");
+    w.Open(path);
+    w.form.Memo1->InsertAtCaret(u"^br^"_s);
+    w.Type(u"x"_s);
+    w.form.Memo1->undo();
+    QCOMPARE(w.form.Memo1->toPlainText(), u"^br^text"_s);
+    QVERIFY(w.form.Memo1->document()->isModified());
+    QVERIFY(!w.form.close());
+    QCOMPARE(w.dialogs->questions.size(), 1);
+}
+
+void TestDocumentCommands::unmappableCharacterIsAskedAbout_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Yes writes a question mark") << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
+    QTest::newRow("No writes nothing") << int(QMessageBox::No) << "old"_ba;
+}
+
+void TestDocumentCommands::unmappableCharacterIsAskedAbout()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, file);
+    Window w;
+    const QString path = w.Path(u"page.ov"_s);
+    Write(path, "old");
+    w.Open(path);
+    w.form.Memo1->selectAll();
+    w.form.Memo1->insertPlainText(u"ab\nc😀d"_s);
+    w.dialogs->answers << QMessageBox::StandardButton(answer);
+    w.Trigger("save1");
+    QCOMPARE(w.dialogs->questions.size(), 1);
+    QVERIFY2(w.dialogs->questions[0].contains(u"\"😀\" (U+1F600) в строке 2"_s), qPrintable(w.dialogs->questions[0]));
+    QCOMPARE(Read(path), file);
+    QCOMPARE(w.form.Memo1->document()->isModified(), answer == QMessageBox::No);
+}
+
+QTEST_MAIN(TestDocumentCommands)
+#include "tst_documentcommands.moc"
