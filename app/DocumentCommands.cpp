@@ -178,12 +178,16 @@ bool DocumentCommands::Load(const QString& path)
         dialogs_->ShowError(CannotOpen(path, file.errorString()));
         return false;
     }
-    const auto text = ov::DecodeDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!text) {
+    // Decoded straight into the string the editor takes: a large file is not copied once more.
+    QString text(bytes.size(), Qt::Uninitialized);
+    const auto size = ov::DecodeDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                         reinterpret_cast<char16_t*>(text.data()));
+    if (!size) {
         dialogs_->ShowError(CannotOpen(path, u"The file holds a NUL byte, which a text document cannot contain."_s));
         return false;
     }
-    form_->Memo1->setPlainText(QStringView(*text).toString());
+    text.truncate(qsizetype(*size));
+    form_->Memo1->setPlainText(text);
     form_->Memo1->document()->setModified(false);
     return true;
 }

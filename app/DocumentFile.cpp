@@ -7,22 +7,6 @@ namespace ov {
 
 namespace {
 
-// Makes every CR LF and lone CR of `text` one '\n', in place.
-void FoldCarriageReturns(std::u16string& text)
-{
-    auto out = text.begin();
-    for (auto in = text.begin(); in != text.end(); ++in) {
-        if (*in == u'\r') {
-            *out++ = u'\n';
-            if (in + 1 != text.end() && in[1] == u'\n')
-                ++in;
-        } else {
-            *out++ = *in;
-        }
-    }
-    text.erase(out, text.end());
-}
-
 bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch < 0xDC00; }
 bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch < 0xE000; }
 
@@ -39,14 +23,23 @@ char32_t CharacterAt(std::u16string_view text, std::size_t& i)
 
 } // namespace
 
-std::optional<std::u16string> DecodeDocument(std::string_view bytes)
+// Decodes the bytes line by line between CRs, so line ends are folded in the same pass.
+std::optional<std::size_t> DecodeDocument(std::string_view bytes, char16_t* out)
 {
     if (bytes.find('\0') != std::string_view::npos)
         return std::nullopt;
-    std::u16string text = DecodeCp1251(bytes);
-    if (bytes.find('\r') != std::string_view::npos)
-        FoldCarriageReturns(text);
-    return text;
+    std::size_t size = 0;
+    for (;;) {
+        const std::size_t cr = bytes.find('\r');
+        const std::string_view line = bytes.substr(0, cr);
+        DecodeCp1251(line, out + size);
+        size += line.size();
+        if (cr == std::string_view::npos)
+            return size;
+        out[size++] = u'\n';
+        const bool crlf = cr + 1 < bytes.size() && bytes[cr + 1] == '\n';
+        bytes.remove_prefix(cr + (crlf ? 2 : 1));
+    }
 }
 
 EncodedDocument EncodeDocument(std::u16string_view text)

@@ -9,9 +9,11 @@
 
 namespace ov {
 
-// The text of a document file's bytes, each CR LF, lone CR and lone LF made one '\n'.
-// Nothing when the bytes hold a NUL, which a text document never does.
-std::optional<std::u16string> DecodeDocument(std::string_view bytes);
+// Writes the text of a document file's bytes to `out`, each CR LF, lone CR and lone LF made one
+// '\n', and returns its length. `out` has room for `bytes.size()` characters, so the caller can
+// hand over a buffer of its own string. Nothing when the bytes hold a NUL, which a text document
+// never does.
+std::optional<std::size_t> DecodeDocument(std::string_view bytes, char16_t* out);
 
 // A character of the text that Windows-1251 cannot hold.
 struct Unmappable {

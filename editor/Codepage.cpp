@@ -26,6 +26,14 @@ constexpr std::array<char16_t, 128> HighHalf{
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,};
 
+// Every byte to its character, so decoding needs no branch per byte.
+constexpr std::array<char16_t, 256> ByteToChar = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b < 0x80 ? char16_t(b) : HighHalf[b - 0x80];
+    return table;
+}();
+
 // Characters up to U+FFFF to their byte, -1 where there is none. Built once, 128 KiB.
 struct ReverseTable {
     std::array<std::int16_t, 0x10000> byte;
@@ -49,15 +57,20 @@ const ReverseTable& Reverse()
 
 char16_t DecodeCp1251(unsigned char byte)
 {
-    return byte < 0x80 ? char16_t(byte) : HighHalf[byte - 0x80];
+    return ByteToChar[byte];
 }
 
 std::u16string DecodeCp1251(std::string_view bytes)
 {
     std::u16string text(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        text[i] = DecodeCp1251(static_cast<unsigned char>(bytes[i]));
+    DecodeCp1251(bytes, text.data());
     return text;
+}
+
+void DecodeCp1251(std::string_view bytes, char16_t* out)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = DecodeCp1251(static_cast<unsigned char>(bytes[i]));
 }
 
 int EncodeCp1251(char16_t ch)

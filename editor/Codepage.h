@@ -10,6 +10,8 @@ namespace ov {
 
 char16_t DecodeCp1251(unsigned char byte);
 std::u16string DecodeCp1251(std::string_view bytes);
+// Writes the characters of `bytes` to `out`, which has room for `bytes.size()` of them.
+void DecodeCp1251(std::string_view bytes, char16_t* out);
 
 // The byte for `ch`, or -1 when Windows-1251 has none.
 int EncodeCp1251(char16_t ch);

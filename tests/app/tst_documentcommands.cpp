@@ -207,7 +207,9 @@ void TestDocumentCommands::everyByteSurvivesOpenThenSave()
 
 void TestDocumentCommands::longSingleLineSurvives()
 {
-    QByteArray bytes(10 * 1024 * 1024, 'a');
+    // The editor itself needs seconds to lay out a line of megabytes; the file code is tested
+    // with 10 MB on its own.
+    QByteArray bytes(1024 * 1024, 'a');
     for (qsizetype i = 0; i < bytes.size(); i += 7)
         bytes[i] = '\xE0';
     Window w;

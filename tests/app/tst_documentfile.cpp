@@ -13,6 +13,16 @@ std::string Bytes(const QByteArray& bytes)
     return bytes.toStdString();
 }
 
+std::optional<std::u16string> Decode(const std::string& bytes)
+{
+    std::u16string text(bytes.size(), u'\0');
+    const auto size = ov::DecodeDocument(bytes, text.data());
+    if (!size)
+        return std::nullopt;
+    text.resize(*size);
+    return text;
+}
+
 std::u16string Text(const QString& text)
 {
     return text.toStdU16String();
@@ -38,6 +48,7 @@ private slots:
     void openThenSave_data();
     void openThenSave();
     void nulByteRefusesTheFile();
+    void tenMegabyteLineComesBackWhole();
     void saveReportsWhatTheCodePageCannotHold_data();
     void saveReportsWhatTheCodePageCannotHold();
 };
@@ -68,7 +79,7 @@ void TestDocumentFile::openThenSave()
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
     QFETCH(QByteArray, saved);
-    const auto decoded = ov::DecodeDocument(Bytes(file));
+    const auto decoded = Decode(Bytes(file));
     QVERIFY(decoded);
     if (!text.isNull())
         QCOMPARE(QString::fromStdU16String(*decoded), text);
@@ -79,8 +90,20 @@ void TestDocumentFile::openThenSave()
 
 void TestDocumentFile::nulByteRefusesTheFile()
 {
-    QVERIFY(!ov::DecodeDocument(std::string("ab\r\ncd\0ef", 9)));
-    QVERIFY(!ov::DecodeDocument(std::string(1, '\0')));
+    QVERIFY(!Decode(std::string("ab\r\ncd\0ef", 9)));
+    QVERIFY(!Decode(std::string(1, '\0')));
+}
+
+void TestDocumentFile::tenMegabyteLineComesBackWhole()
+{
+    std::string bytes(10 * 1024 * 1024, 'a');
+    for (std::size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = '\xE0';
+    const auto text = Decode(bytes);
+    QVERIFY(text);
+    QCOMPARE(text->size(), bytes.size());
+    QCOMPARE((*text)[7], u'а');
+    QVERIFY(ov::EncodeDocument(*text).bytes == bytes);
 }
 
 void TestDocumentFile::saveReportsWhatTheCodePageCannotHold_data()
