@@ -62,6 +62,8 @@ void TestFinishForm::convertAppendsTheJoinedDocument_data()
     QTest::newRow("empty document leaves the box") << QString() << true << u"kept"_s << u"kept"_s;
     QTest::newRow("line over 4096 characters whole, wrap off")
         << longLine + u"\nz"_s << false << QString() << longLine + u"z"_s;
+    QTest::newRow("over 32767 characters whole") << longLine.repeated(8) << true << QString()
+                                                 << longLine.repeated(8);
     QTest::newRow("wrapped line adds nothing") << words + u"\nend"_s << true << QString() << words + u"end"_s;
     QTest::newRow("tags, tabs and blank lines pass through")
         << u"^url^http://a.b^Text^\t\n\n^br^ ё"_s << true << QString() << u"^url^http://a.b^Text^\t^br^ ё"_s;
