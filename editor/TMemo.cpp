@@ -4,11 +4,13 @@
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,7 @@ const QColor KeywordColour(0, 0, 255);
 const QColor UnderlineColour(255, 128, 0);
 const QColor NumberColour(0, 128, 0);
 const QColor WordColour(0, 0, 0);
+constexpr qint64 CountSliceMs = 8; // rows counted per caret update before the rest is queued
 constexpr int UnderlineOffset = 13; // pixels below the row's top, whatever the font size
 
 QColor PieceColour(ov::TokenKind kind)
@@ -123,8 +126,9 @@ TMemo::RowShape TMemo::CurrentRowShape() const
 
 // The editor lays blocks out only as they are shown and counts every other block as one row.
 // Laying out the blocks up to `block` makes firstLineNumber() exact; the count holds until the
-// text above changes or the rows change shape, so on a long document it is paid once.
-void TMemo::CountRowsUpTo(const QTextBlock& block) const
+// text above changes or the rows change shape, so on a long document it is paid once. With a
+// budget it stops after about that many milliseconds; it returns whether `block` was reached.
+bool TMemo::CountRowsUpTo(const QTextBlock& block, qint64 budgetMs) const
 {
     const RowShape shape = CurrentRowShape();
     if (shape != countedShape_) {
@@ -136,19 +140,26 @@ void TMemo::CountRowsUpTo(const QTextBlock& block) const
     const bool wraps = lineWrapMode() != QPlainTextEdit::NoWrap;
     // A local count: laying a block out may resize the scroll bar and so come back here.
     int counted = countedBlocks_;
+    QElapsedTimer clock;
+    clock.start();
     for (QTextBlock b = document()->findBlockByNumber(counted); counted < target && b.isValid(); b = b.next()) {
         // Without word wrap a block is one row unless it holds soft line breaks.
         const bool oneRow = !wraps && b.lineCount() == 1 && !b.text().contains(QChar::LineSeparator);
         if (b.layout()->lineCount() == 0 && !oneRow)
             layout->blockBoundingRect(b);
         ++counted;
+        if (budgetMs >= 0 && counted % 256 == 0 && clock.elapsed() >= budgetMs)
+            break;
     }
     countedBlocks_ = std::max(countedBlocks_, counted);
+    return counted >= target;
 }
 
+// The display row of `position` inside its own block, laying that block out if it is not yet.
 QTextLine TMemo::RowAt(const QTextBlock& block, int position) const
 {
-    CountRowsUpTo(block);
+    if (block.layout()->lineCount() == 0)
+        document()->documentLayout()->blockBoundingRect(block);
     return block.layout()->lineForTextPosition(position - block.position());
 }
 
@@ -174,6 +185,13 @@ int TMemo::VisibleLineCount() const
 
 int TMemo::CaretLine() const
 {
+    CountRowsUpTo(document()->findBlock(textCursor().selectionStart()));
+    return CountedCaretLine();
+}
+
+// The caret's row by the rows counted so far: exact once the blocks above it are counted.
+int TMemo::CountedCaretLine() const
+{
     const int start = textCursor().selectionStart();
     const QTextBlock block = document()->findBlock(start);
     const QTextLine line = RowAt(block, start);
@@ -188,11 +206,22 @@ int TMemo::CaretColumn() const
     return start - block.position() - (line.isValid() ? line.textStart() : 0);
 }
 
+// On a long document the rows above the caret are counted a slice at a time, so typing never
+// waits for them: the panel shows the row as counted so far and is brought up to date as the
+// queued slices finish the count.
 void TMemo::UpdateCaretStatus()
 {
     if (!statusLink_)
         return;
-    statusLink_->setPanelText(1, QString::number(CaretLine() + 1));
+    const QTextBlock caretBlock = document()->findBlock(textCursor().selectionStart());
+    if (!CountRowsUpTo(caretBlock, CountSliceMs) && !countQueued_) {
+        countQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            countQueued_ = false;
+            UpdateCaretStatus();
+        });
+    }
+    statusLink_->setPanelText(1, QString::number(CountedCaretLine() + 1));
     statusLink_->setPanelText(2, QString::number(CaretColumn()));
 }
 

@@ -64,8 +64,9 @@ protected:
 private:
     void TextChanged();
     void ApplyPalette();
-    void CountRowsUpTo(const QTextBlock& block) const;
+    bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
     QTextLine RowAt(const QTextBlock& block, int position) const;
+    int CountedCaretLine() const;
     void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
                   const QRectF& clip);
     void DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
@@ -90,5 +91,7 @@ private:
     std::string rowBytes_; // reused for every painted row
     // The first blocks, this many, have their display rows counted for `countedShape_`.
     mutable int countedBlocks_ = 0;
+    // A slice of the count is queued to finish what the last caret update left undone.
+    bool countQueued_ = false;
     mutable RowShape countedShape_{};
 };

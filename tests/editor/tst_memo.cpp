@@ -3,6 +3,7 @@
 #include "editor/TMemo.h"
 
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -116,6 +117,7 @@ private slots:
     void caretPanelsAfterClick();
     void nothingIsWrittenBeforeStatusLink();
     void displayRowsOfALongDocument();
+    void caretPanelCatchesUpOnALongDocument();
     void visibleLineCountIsHeightOverFontHeightPlusTwo();
     void shiftEnterMakesAnOrdinaryLineBreak();
 };
@@ -334,6 +336,23 @@ void TestMemo::displayRowsOfALongDocument()
     memo->textCursor().insertText(QString(10 * capacity, u'y')); // the first line takes 5 rows or more
     memo->moveCursor(QTextCursor::End);
     QVERIFY2(memo->CaretLine() >= lines + 3, qPrintable(QString::number(memo->CaretLine())));
+}
+
+// Counting the rows above the caret of a long wrapped document must not hold up the key that
+// moved it: the panel follows in slices until it shows the exact row.
+void TestMemo::caretPanelCatchesUpOnALongDocument()
+{
+    auto memo = MakeMemo(true, {400, 200});
+    PanelStatusBar bar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter}});
+    memo->setStatusLink(&bar);
+    constexpr int lines = 60000;
+    memo->setPlainText(QStringList(lines, QString(RowCapacity(*memo) + 5, u'x')).join(u'\n'));
+    QElapsedTimer clock;
+    clock.start();
+    memo->moveCursor(QTextCursor::End);
+    memo->UpdateCaretStatus();
+    QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(Panels(bar), u"%1:5"_s.arg(2 * lines), 60000);
 }
 
 void TestMemo::visibleLineCountIsHeightOverFontHeightPlusTwo()

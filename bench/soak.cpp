@@ -1,0 +1,196 @@
+// Soak: drives the real main window, offscreen, through a large document (50 MB by default, or the
+// size in MB given as the first argument): open, word wrap off and on, typing at the end and at the
+// start, Convert, Replace All of a common word, Copy all, Save, close. Prints each step's time and
+// the peak memory, and fails when any step loses or corrupts text: the saved file must equal,
+// byte for byte, the document with exactly the edits made.
+
+#include "app/DocumentCommands.h"
+#include "app/FindReplace.h"
+#include "app/OVEditor.h"
+#include "editor/Codepage.h"
+#include "editor/FinishForm.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The file dialogs answer with the soak file; any question is answered "No".
+class SoakDialogs final : public DocumentDialogs {
+public:
+    explicit SoakDialogs(QString path) : path_(std::move(path)) {}
+    QString OpenPath() override { return path_; }
+    QString SavePath() override { return path_; }
+    void ShowError(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
+    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons) override { return QMessageBox::No; }
+
+private:
+    QString path_;
+};
+
+// Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
+std::string MakeDocument(std::size_t bytes)
+{
+    const std::string lines[] = {
+        "^url^http://orvanta.mobi/page^\xC3\xEB\xE0\xE2\xED\xE0\xFF page^ ^br^",
+        "\xCF\xF0\xE8\xE2\xE5\xF2, page 2009 ^jpg15^\xCA\xEE\xF2^ \xE8 ^u:vasya^.",
+        "^run:Scroll:FFFFFF:left:100:000000^page \xE1\xE5\xE3\xF3\xF9\xE0\xFF^",
+        "A long line that wraps on a narrow window: page after page after page, with words and 1.5 numbers."};
+    std::string text;
+    text.reserve(bytes + 256);
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        if (i)
+            text += "\r\n";
+        text += lines[i % std::size(lines)];
+    }
+    return text;
+}
+
+std::string ReplaceEvery(std::string text, const std::string& from, const std::string& to)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size())
+        out.append(text, pos, hit - pos).append(to);
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+std::string WithoutLineBreaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+long PeakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+bool failed = false;
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::printf("FAILED: %s\n", what);
+        failed = true;
+    }
+}
+
+// Runs one step, waits until everything it queued (painting included) is done, prints its time.
+void Step(const char* name, const std::function<void()>& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::processEvents();
+    std::printf("%-34s %9.1f ms   peak %ld MiB\n", name, double(timer.nsecsElapsed()) / 1e6, PeakMemoryMiB());
+    std::fflush(stdout);
+}
+
+// Presses the default button of the next modal window that opens (Convert's result, the Replace
+// All report), as a user would.
+void AcceptNextModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        else
+            AcceptNextModal();
+    });
+}
+
+void Type(TMemo* memo, QTextCursor::MoveOperation where, const QString& text)
+{
+    memo->moveCursor(where);
+    QTest::keyClicks(memo, text);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
+    const QString path = folder.filePath(u"soak.ov"_s);
+
+    const std::string original = MakeDocument(megabytes << 20);
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(original.data(), qint64(original.size()));
+    }
+    std::printf("document: %.1f MB\n", double(original.size()) / 1e6);
+
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.Documents->setDialogs(std::make_unique<SoakDialogs>(path));
+    form.show();
+    (void)QTest::qWaitForWindowExposed(&form);
+    TMemo* memo = form.Memo1;
+
+    Step("open", [&] { form.Item("open1")->trigger(); });
+    Check(memo->document()->blockCount() > 1, "the document opened");
+    Step("word wrap off", [&] { form.Item("WordWrap1")->trigger(); });
+    Step("word wrap on", [&] { form.Item("WordWrap1")->trigger(); });
+    Step("type at the end", [&] { Type(memo, QTextCursor::End, u"END"_s); });
+    Step("type at the start", [&] { Type(memo, QTextCursor::Start, u"START"_s); });
+
+    std::string expected = "START" + original + "END";
+    Step("convert", [&] {
+        AcceptNextModal();
+        form.Item("N25")->trigger();
+    });
+    const std::u16string joined = ov::DecodeCp1251(WithoutLineBreaks(expected));
+    Check(form.FinishF->Edit1->text() == QStringView(joined.data(), qsizetype(joined.size())),
+          "convert joined the whole document");
+
+    Step("replace all of a common word", [&] {
+        auto* dialog = form.findChild<ReplaceDialog*>();
+        memo->moveCursor(QTextCursor::Start);
+        dialog->FindText->setText(u"page"_s);
+        dialog->ReplaceText->setText(u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s); // "страница"
+        AcceptNextModal();
+        dialog->ReplaceAllButton->click();
+    });
+    expected = ReplaceEvery(expected, "page", "\xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0");
+
+    Step("copy all", [&] { form.Item("N5")->trigger(); });
+    Check(QGuiApplication::clipboard()->text().size() == memo->document()->characterCount() - 1,
+          "the clipboard holds the whole text");
+    Step("save", [&] { form.Item("save1")->trigger(); });
+    Step("close", [&] { form.close(); });
+
+    QFile saved(path);
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    Check(std::string(bytes.constData(), std::size_t(bytes.size())) == expected,
+          "the saved file equals the document with the edits made");
+    std::printf("%s\n", failed ? "soak: text lost or corrupted" : "soak: no text lost or corrupted");
+    return failed ? 1 : 0;
+}
