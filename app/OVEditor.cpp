@@ -7,6 +7,7 @@
 
 #include "about/AboutForm.h"
 #include "app/DocumentCommands.h"
+#include "browser/BrowserPage.h"
 #include "editor/FinishForm.h"
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
@@ -162,8 +163,8 @@ TForm1::TForm1(const QUrl& startPage, QWidget* parent)
     setWindowTitle(Strings::ApplicationTitle());
     setFont(QFont(u"Tahoma"_s, 8));
     setGeometry(374, 402, 695, 544);
-    BuildPages();
     BuildStatusBar();
+    BuildPages();
     BuildMainMenu();
     BuildPopupMenu();
     ConnectCommands();
@@ -211,6 +212,10 @@ void TForm1::BuildPages()
 
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(u"TabSheet3"_s);
+    Browser = new BrowserPage(StatusBar1, TabSheet3);
+    auto* browserLayout = new QVBoxLayout(TabSheet3);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    browserLayout->addWidget(Browser);
 
     PageControl1->addTab(TabSheet1, u"Синтаксис"_s);
     PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
@@ -277,7 +282,8 @@ void TForm1::CreateDialogs()
     ImageWidthF = new TImageWidthF(Memo1, this);
     ImageLinkF = new TImageLinkF(Memo1, this);
     RunLineF = new TRunLineF(Memo1, this);
-    AboutF = new TAboutF(Memo1, this);
+    AboutF = new TAboutF(this);
+    AboutF->ConnectHelpMenu(Item("KestrinSoftWare1"), Item("about1"));
     FinishF = new TFinishF(Memo1, this);
     InsertCommands1 = new InsertCommands(this, Memo1, {LinkF, ImageF, ImageWidthF, ImageLinkF, RunLineF});
     connect(Item("N25"), &QAction::triggered, FinishF, &TFinishF::N25Click);
@@ -292,7 +298,7 @@ void TForm1::FormCreate()
     PageControl1->setCurrentWidget(TabSheet2);
     Memo1->setStatusLink(StatusBar1);
     Memo1->UpdateCaretStatus();
-    // Hook: send the browser to startPage_.
+    Browser->NavigateLater(startPage_);
     ReadSettings(*this, *settingsCommands_, settingsFolder_);
 }
 

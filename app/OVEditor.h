@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+class BrowserPage;
 class DocumentCommands;
 class InsertCommands;
 class PanelStatusBar;
@@ -38,6 +39,7 @@ public:
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
+    BrowserPage* Browser = nullptr;
     QListWidget* KeywordList = nullptr;
     QMenu* PopupMenu1 = nullptr;
 

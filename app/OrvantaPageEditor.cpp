@@ -1,3 +1,4 @@
+#include "app/Addresses.h"
 #include "app/OVEditor.h"
 #include "resources/Strings.h"
 
@@ -5,10 +6,11 @@
 
 int main(int argc, char* argv[])
 {
+    // The web view needs OpenGL contexts shared, which must be asked for before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(Strings::ApplicationTitle());
-    const QUrl startPage(QStringLiteral("http://orvanta.mobi/"));
-    TForm1 form(startPage);
+    TForm1 form(QUrl(Addresses::StartPage()));
     form.show();
     return QApplication::exec();
 }

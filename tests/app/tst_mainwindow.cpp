@@ -2,6 +2,7 @@
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
+#include "tests/GuiTestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -282,5 +283,5 @@ void TestMainWindow::repaintCommands()
     QTRY_VERIFY(paints.count > 0);
 }
 
-QTEST_MAIN(TestMainWindow)
+OV_GUI_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

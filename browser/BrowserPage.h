@@ -1,0 +1,65 @@
+#pragma once
+// The browser page: a navigation toolbar, the web view and a status header under it. Every
+// navigation, frames included, shows its address in the address box and the header's section 1;
+// load progress moves the toolbar's progress bar and is held as the main status bar's single text.
+
+#include <QWebEnginePage>
+#include <QWidget>
+
+class PanelStatusBar;
+class QAction;
+class QLineEdit;
+class QProgressBar;
+class QToolBar;
+class QWebEngineProfile;
+class QWebEngineView;
+class StatusHeader;
+
+// Reports every navigation request, the main frame's and each frame's, and lets it go ahead.
+class BrowserWebPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    BrowserWebPage(QWebEngineProfile* profile, QObject* parent);
+
+signals:
+    void navigationRequested(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+};
+
+class BrowserPage : public QWidget {
+    Q_OBJECT
+public:
+    // `statusBar` is the main window's status bar; its single text takes the progress text.
+    explicit BrowserPage(PanelStatusBar* statusBar, QWidget* parent = nullptr);
+    ~BrowserPage() override;
+
+    // Opens `url` once control is back in the event loop, so the window is shown and usable
+    // before the engine starts any work.
+    void NavigateLater(const QUrl& url);
+
+    QAction* ToolButton19 = nullptr;
+    QAction* ToolButton21 = nullptr;
+    QAction* ToolButton4 = nullptr;
+    QAction* ToolButton5 = nullptr;
+    QAction* ToolButton1 = nullptr;
+    QLineEdit* IEAddress1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QWebEngineView* WebBrowser1 = nullptr;
+    StatusHeader* StatusBar2 = nullptr;
+
+private:
+    QToolBar* BuildToolBar();
+    QWidget* BuildProgressSplitter();
+    void BuildView();
+    void BuildStatusHeader();
+    void ConnectCommands();
+
+    void ToolButton1Click();
+    void WebBrowser1BeforeNavigate2(const QUrl& url);
+    void WebBrowser1ProgressChange(int progress, int maximum);
+
+    PanelStatusBar* statusBar_;
+    QWebEngineProfile* profile_;
+};

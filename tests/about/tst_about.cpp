@@ -1,0 +1,208 @@
+#include "about/AboutForm.h"
+#include "about/LinkLabel.h"
+#include "app/OVEditor.h"
+#include "tests/GuiTestMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void addressesGoToTheDesktop_data();
+    void addressesGoToTheDesktop();
+    void errorReportCarriesSubjectAndBody();
+    void failureIsReportedOnlyForTheErrorReport_data();
+    void failureIsReportedOnlyForTheErrorReport();
+    void linkLabelsTurnRedUnderTheMouse_data();
+    void linkLabelsTurnRedUnderTheMouse();
+    void helpItemShowsTheBox();
+
+private:
+    void Activate(const QString& control);
+    QString MessageShownWhile(const std::function<void()>& action);
+
+    std::unique_ptr<TForm1> form_;
+    TAboutF* about_ = nullptr;
+    QList<QUrl> opened_;
+    bool openerSucceeds_ = true;
+};
+
+void TestAbout::initTestCase()
+{
+    form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    about_ = form_->AboutF;
+    about_->setOpener([this](const QUrl& url) {
+        opened_ += url;
+        return openerSucceeds_;
+    });
+}
+
+void TestAbout::cleanupTestCase()
+{
+    form_.reset();
+}
+
+void TestAbout::init()
+{
+    opened_.clear();
+    openerSucceeds_ = true;
+    about_->show();
+}
+
+// Chooses the Help item or clicks the About box's label or button by its object name.
+void TestAbout::Activate(const QString& control)
+{
+    if (QAction* item = form_->Item(control.toLatin1().constData()))
+        item->trigger();
+    else
+        QTest::mouseClick(about_->findChild<QWidget*>(control), Qt::LeftButton);
+}
+
+// The text of the message box that `action` shows, closing it; empty when none is shown.
+QString TestAbout::MessageShownWhile(const std::function<void()>& action)
+{
+    QString shown;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    watcher.start(10);
+    action();
+    return shown;
+}
+
+void TestAbout::addressesGoToTheDesktop_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("Help > Kestrin SoftWare: the maker's site") << u"KestrinSoftWare1"_s << u"http://orvanta.mobi/kestrin/"_s;
+    QTest::newRow("e-mail label: a mailto: address") << u"Label4"_s << u"mailto:kestrin@orvanta.mobi"_s;
+    QTest::newRow("second site label") << u"Label9"_s << u"http://orvanta.mobi/scribora/"_s;
+}
+
+void TestAbout::addressesGoToTheDesktop()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, address);
+    Activate(control);
+    QCOMPARE(opened_, QList<QUrl>({QUrl(address)}));
+}
+
+void TestAbout::errorReportCarriesSubjectAndBody()
+{
+    QCOMPARE(MessageShownWhile([this] { Activate(u"Button2"_s); }), QString());
+    QCOMPARE(opened_.size(), 1);
+    const QUrl report = opened_.first();
+    QCOMPARE(report.scheme(), u"mailto"_s);
+    QCOMPARE(report.path(), u"kestrin@orvanta.mobi"_s);
+    const QUrlQuery query(report);
+    QCOMPARE(query.queryItemValue(u"subject"_s, QUrl::FullyDecoded),
+             u"Ошибка приложения Scribora Orvanta Edition. Версия 1.1 Scribora Orvanta Edition"_s);
+    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded),
+             u"Уважаемый автор программы Scribora Orvanta Edition!\rМною была обнаружена ошибка. Адрес ошибки - ..."_s);
+    // What reaches the mail program is plain ASCII: no raw blanks, letters or line breaks.
+    const QByteArray encoded = report.toEncoded();
+    QVERIFY2(QRegularExpression(u"^mailto:[!-~]+$"_s).match(QString::fromLatin1(encoded)).hasMatch(), encoded);
+    QVERIFY(encoded.contains("%0D"));
+}
+
+void TestAbout::failureIsReportedOnlyForTheErrorReport_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("error report: the message") << u"Button2"_s << u"Авто метод потерпел неудачу."_s;
+    QTest::newRow("Help > Kestrin SoftWare: silent") << u"KestrinSoftWare1"_s << QString();
+    QTest::newRow("e-mail label: silent") << u"Label4"_s << QString();
+    QTest::newRow("second site label: silent") << u"Label9"_s << QString();
+}
+
+void TestAbout::failureIsReportedOnlyForTheErrorReport()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, message);
+    openerSucceeds_ = false;
+    QCOMPARE(MessageShownWhile([this, &control] { Activate(control); }), message);
+    QCOMPARE(opened_.size(), 1);
+    QVERIFY(about_->isVisible());
+}
+
+void TestAbout::linkLabelsTurnRedUnderTheMouse_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("e-mail label") << u"Label4"_s;
+    QTest::newRow("second site label") << u"Label9"_s;
+}
+
+void TestAbout::linkLabelsTurnRedUnderTheMouse()
+{
+    QFETCH(QString, label);
+    auto* link = about_->findChild<LinkLabel*>(label);
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
+    QCOMPARE(colour(), QColor(Qt::blue));
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(link, &enter);
+    QCOMPARE(colour(), QColor(Qt::red));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QCOMPARE(colour(), QColor(Qt::blue));
+}
+
+// Help > "О программе" opens the box modally; Enter presses "Закрыть" even with the focus on the
+// report button, and "Закрыть" closes the box.
+void TestAbout::helpItemShowsTheBox()
+{
+    about_->hide();
+    QWidget* modal = nullptr;
+    QImage look;
+    bool closedByEnter = false;
+    bool closedByButton = false;
+    QTimer::singleShot(0, this, [&] {
+        modal = QApplication::activeModalWidget();
+        look = about_->grab().toImage();
+        about_->Button2->setFocus();
+        QTest::keyClick(about_->Button2, Qt::Key_Return);
+        closedByEnter = !about_->isVisible();
+        about_->reject();
+    });
+    form_->Item("about1")->trigger();
+    QTimer::singleShot(0, this, [&] {
+        QTest::mouseClick(about_->Button1, Qt::LeftButton);
+        closedByButton = !about_->isVisible();
+        about_->reject();
+    });
+    form_->Item("about1")->trigger();
+
+    QCOMPARE(modal, about_);
+    QVERIFY(closedByEnter);
+    QVERIFY(closedByButton);
+    QCOMPARE(opened_, QList<QUrl>());
+    QCOMPARE(about_->windowTitle(), u"О программе"_s);
+    QCOMPARE(look.size(), QSize(344, 175));
+    QCOMPARE(look.pixelColor(0, 45), QColor(159, 182, 227));
+    QCOMPARE(look.pixelColor(343, 45), QColor(71, 136, 243));
+    QCOMPARE(about_->findChild<QLabel*>(u"Image1"_s)->pixmap().size(), QSize(32, 32));
+    QVERIFY(QRegularExpression(u"^Дата сборки: \\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(about_->Label2->toolTip()).hasMatch());
+}
+
+OV_GUI_TEST_MAIN(TestAbout)
+#include "tst_about.moc"
