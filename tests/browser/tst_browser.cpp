@@ -45,6 +45,9 @@ public:
         return u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(QLatin1StringView(path));
     }
 
+    // Requests for `path` get no answer while the test runs.
+    void Hold(const QByteArray& path) { held_ = path; }
+
     QStringList paths;
     QStringList userAgents;
 
@@ -67,8 +70,9 @@ private:
         for (const QByteArray& line : lines)
             if (line.toLower().startsWith("user-agent:"))
                 userAgents += QString::fromLatin1(line.mid(11).trimmed());
-        Respond(socket, path);
         requests_.remove(socket);
+        if (path != held_)
+            Respond(socket, path);
     }
 
     void Respond(QTcpSocket* socket, const QByteArray& path)
@@ -85,6 +89,7 @@ private:
     QTcpServer server_;
     QHash<QByteArray, QByteArray> pages_;
     QHash<QTcpSocket*, QByteArray> requests_;
+    QByteArray held_;
 };
 
 } // namespace
@@ -96,11 +101,15 @@ private slots:
     void cleanup();
 
     void goEnterBackAndForwardShowEachAddress();
+    void reloadAsksTheServerAgain();
+    void stopEndsAHangingLoad();
     void framesetShowsEveryFrameAddress();
     void serverSeesTheUserAgent();
     void liveLoadEndsWithTheBarAtOne();
     void blankAddressOpensNothing_data();
     void blankAddressOpensNothing();
+    void statusHeaderSectionsKeepTheirLimits_data();
+    void statusHeaderSectionsKeepTheirLimits();
 
 private:
     void Load(const std::function<void()>& start);
@@ -168,6 +177,29 @@ void TestBrowser::goEnterBackAndForwardShowEachAddress()
     QCOMPARE(browser_->WebBrowser1->title(), u"Two"_s);
 }
 
+void TestBrowser::reloadAsksTheServerAgain()
+{
+    Open("/page1.html");
+    Load([this] { browser_->ToolButton4->trigger(); });
+    QCOMPARE(server_->paths.filter(u"/page1.html"_s).size(), 2);
+    CheckShows(server_->Address("/page1.html"));
+}
+
+void TestBrowser::stopEndsAHangingLoad()
+{
+    server_->Hold("/page2.html");
+    QSignalSpy finished(browser_->WebBrowser1, &QWebEngineView::loadFinished);
+    browser_->IEAddress1->setText(server_->Address("/page2.html"));
+    browser_->ToolButton1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
+
+    browser_->ToolButton5->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), LoadTimeout);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(browser_->ProgressBar1->value(), 1);
+    CheckShows(server_->Address("/page2.html"));
+}
+
 void TestBrowser::framesetShowsEveryFrameAddress()
 {
     // Typed without the scheme, so that every address the navigations write is a change.
@@ -229,6 +261,28 @@ void TestBrowser::blankAddressOpensNothing()
     QCOMPARE(server_->paths.mid(requests).filter(u".html"_s), QStringList());
     QCOMPARE(browser_->IEAddress1->text(), typed);
     QCOMPARE(browser_->WebBrowser1->history()->count(), 1);
+}
+
+void TestBrowser::statusHeaderSectionsKeepTheirLimits_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("section 0: 230 wide, at most 500") << 0 << 230 << 500;
+    QTest::newRow("section 1: 470 wide, at most 1000") << 1 << 470 << 1000;
+}
+
+void TestBrowser::statusHeaderSectionsKeepTheirLimits()
+{
+    QFETCH(int, section);
+    QFETCH(int, width);
+    QFETCH(int, maximum);
+    StatusHeader* header = browser_->StatusBar2;
+    QCOMPARE(header->sectionSize(section), width);
+    header->resizeSection(section, maximum + 300);
+    QCOMPARE(header->sectionSize(section), maximum);
+    header->resizeSection(section, maximum - 1);
+    QCOMPARE(header->sectionSize(section), maximum - 1);
 }
 
 OV_GUI_TEST_MAIN(TestBrowser)
