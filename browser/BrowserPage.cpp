@@ -53,10 +53,8 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildToolBar());
-    BuildView();
-    layout->addWidget(WebBrowser1, 1);
-    BuildStatusHeader();
-    layout->addWidget(StatusBar2);
+    layout->addWidget(BuildView(), 1);
+    layout->addWidget(BuildStatusHeader());
     ConnectCommands();
 }
 
@@ -116,21 +114,23 @@ QWidget* BrowserPage::BuildProgressSplitter()
     return splitter;
 }
 
-void BrowserPage::BuildView()
+QWidget* BrowserPage::BuildView()
 {
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
     auto* page = new BrowserWebPage(profile_, WebBrowser1);
     WebBrowser1->setPage(page);
     connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::WebBrowser1BeforeNavigate2);
+    return WebBrowser1;
 }
 
-void BrowserPage::BuildStatusHeader()
+QWidget* BrowserPage::BuildStatusHeader()
 {
     StatusBar2 = new StatusHeader({{230, 500}, {470, 1000}}, this);
     StatusBar2->setObjectName(u"StatusBar2"_s);
     StatusBar2->setFixedHeight(22);
     StatusBar2->setFont(QFont(u"Tahoma"_s, 9));
+    return StatusBar2;
 }
 
 void BrowserPage::ConnectCommands()

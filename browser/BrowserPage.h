@@ -52,8 +52,8 @@ public:
 private:
     QToolBar* BuildToolBar();
     QWidget* BuildProgressSplitter();
-    void BuildView();
-    void BuildStatusHeader();
+    QWidget* BuildView();
+    QWidget* BuildStatusHeader();
     void ConnectCommands();
 
     void ToolButton1Click();
