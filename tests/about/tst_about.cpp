@@ -1,5 +1,6 @@
 #include "about/AboutForm.h"
 #include "about/LinkLabel.h"
+#include "app/Addresses.h"
 #include "app/OVEditor.h"
 #include "tests/GuiTestMain.h"
 
@@ -92,9 +93,9 @@ void TestAbout::addressesGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Help > Kestrin SoftWare: the maker's site") << u"KestrinSoftWare1"_s << u"http://orvanta.mobi/kestrin/"_s;
-    QTest::newRow("e-mail label: a mailto: address") << u"Label4"_s << u"mailto:kestrin@orvanta.mobi"_s;
-    QTest::newRow("second site label") << u"Label9"_s << u"http://orvanta.mobi/scribora/"_s;
+    QTest::newRow("Help > Kestrin SoftWare: the maker's site") << u"KestrinSoftWare1"_s << Addresses::MakerSite();
+    QTest::newRow("e-mail label: a mailto: address") << u"Label4"_s << u"mailto:"_s + Addresses::MakerEmail();
+    QTest::newRow("second site label") << u"Label9"_s << Addresses::SecondSite();
 }
 
 void TestAbout::addressesGoToTheDesktop()
@@ -111,7 +112,7 @@ void TestAbout::errorReportCarriesSubjectAndBody()
     QCOMPARE(opened_.size(), 1);
     const QUrl report = opened_.first();
     QCOMPARE(report.scheme(), u"mailto"_s);
-    QCOMPARE(report.path(), u"kestrin@orvanta.mobi"_s);
+    QCOMPARE(report.path(), Addresses::MakerEmail());
     const QUrlQuery query(report);
     QCOMPARE(query.queryItemValue(u"subject"_s, QUrl::FullyDecoded),
              u"Ошибка приложения Scribora Orvanta Edition. Версия 1.1 Scribora Orvanta Edition"_s);
