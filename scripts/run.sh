@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build -DOV_BUILD_TESTS=OFF
+# The web view's engine will not start as root with its sandbox on; ordinary users keep the sandbox.
+if [[ $EUID -eq 0 ]]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     exec build/app/OrvantaPageEditor
 fi

@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_TOOLS=ON >/dev/null
 cmake --build build --target ov_screenshot
+# The web view's engine will not start as root with its sandbox on; ordinary users keep the sandbox.
+if [[ $EUID -eq 0 ]]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x900x24" build/tools/ov_screenshot docs/screenshot.png
 echo "Saved docs/screenshot.png"

@@ -36,6 +36,7 @@ int main(int argc, char* argv[])
     // The window reads and writes its settings file: keep the user's own out of the picture.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvanta Page Editor"_s);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"docs/screenshot.png"_s;
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     cursor.setPosition(cursor.position() + 5, QTextCursor::KeepAnchor);
     form.Memo1->setTextCursor(cursor);
     form.show();
+    // With the web view in the window, a focus request made before the window is on screen is lost.
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
         return 1;
