@@ -2,11 +2,11 @@
 #include "about/LinkLabel.h"
 #include "app/Addresses.h"
 #include "app/OVEditor.h"
+#include "tests/app/MessageBoxCatcher.h"
 #include "tests/GuiTestMain.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -34,7 +34,6 @@ private slots:
 
 private:
     void Activate(const QString& control);
-    QString MessageShownWhile(const std::function<void()>& action);
 
     std::unique_ptr<TForm1> form_;
     TAboutF* about_ = nullptr;
@@ -73,22 +72,6 @@ void TestAbout::Activate(const QString& control)
         QTest::mouseClick(about_->findChild<QWidget*>(control), Qt::LeftButton);
 }
 
-// The text of the message box that `action` shows, closing it; empty when none is shown.
-QString TestAbout::MessageShownWhile(const std::function<void()>& action)
-{
-    QString shown;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    watcher.start(10);
-    action();
-    return shown;
-}
-
 void TestAbout::addressesGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("control");
@@ -108,7 +91,9 @@ void TestAbout::addressesGoToTheDesktop()
 
 void TestAbout::errorReportCarriesSubjectAndBody()
 {
-    QCOMPARE(MessageShownWhile([this] { Activate(u"Button2"_s); }), QString());
+    MessageBoxCatcher messages;
+    Activate(u"Button2"_s);
+    QCOMPARE(messages.seen, QStringList());
     QCOMPARE(opened_.size(), 1);
     const QUrl report = opened_.first();
     QCOMPARE(report.scheme(), u"mailto"_s);
@@ -127,19 +112,22 @@ void TestAbout::errorReportCarriesSubjectAndBody()
 void TestAbout::failureIsReportedOnlyForTheErrorReport_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("error report: the message") << u"Button2"_s << u"Авто метод потерпел неудачу."_s;
-    QTest::newRow("Help > Kestrin SoftWare: silent") << u"KestrinSoftWare1"_s << QString();
-    QTest::newRow("e-mail label: silent") << u"Label4"_s << QString();
-    QTest::newRow("second site label: silent") << u"Label9"_s << QString();
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("error report: the message")
+        << u"Button2"_s << QStringList({u"Orvanta Page Editor: Авто метод потерпел неудачу."_s});
+    QTest::newRow("Help > Kestrin SoftWare: silent") << u"KestrinSoftWare1"_s << QStringList();
+    QTest::newRow("e-mail label: silent") << u"Label4"_s << QStringList();
+    QTest::newRow("second site label: silent") << u"Label9"_s << QStringList();
 }
 
 void TestAbout::failureIsReportedOnlyForTheErrorReport()
 {
     QFETCH(QString, control);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     openerSucceeds_ = false;
-    QCOMPARE(MessageShownWhile([this, &control] { Activate(control); }), message);
+    MessageBoxCatcher catcher;
+    Activate(control);
+    QCOMPARE(catcher.seen, messages);
     QCOMPARE(opened_.size(), 1);
     QVERIFY(about_->isVisible());
 }

@@ -1,3 +1,4 @@
+#include "app/OVEditor.h"
 #include "browser/BrowserPage.h"
 #include "browser/StatusHeader.h"
 #include "editor/PanelStatusBar.h"
@@ -6,8 +7,10 @@
 #include <QAction>
 #include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -45,8 +49,15 @@ public:
         return u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(QLatin1StringView(path));
     }
 
-    // Requests for `path` get no answer while the test runs.
+    // Requests for `path` get no answer until Release().
     void Hold(const QByteArray& path) { held_ = path; }
+    void Release()
+    {
+        for (const QPointer<QTcpSocket>& socket : std::exchange(waiting_, {}))
+            if (socket)
+                Respond(socket, held_);
+        held_.clear();
+    }
 
     QStringList paths;
     QStringList userAgents;
@@ -71,7 +82,9 @@ private:
             if (line.toLower().startsWith("user-agent:"))
                 userAgents += QString::fromLatin1(line.mid(11).trimmed());
         requests_.remove(socket);
-        if (path != held_)
+        if (path == held_)
+            waiting_ += socket;
+        else
             Respond(socket, path);
     }
 
@@ -90,6 +103,7 @@ private:
     QHash<QByteArray, QByteArray> pages_;
     QHash<QTcpSocket*, QByteArray> requests_;
     QByteArray held_;
+    QList<QPointer<QTcpSocket>> waiting_;
 };
 
 } // namespace
@@ -110,6 +124,7 @@ private slots:
     void blankAddressOpensNothing();
     void statusHeaderSectionsKeepTheirLimits_data();
     void statusHeaderSectionsKeepTheirLimits();
+    void browserSwitchOffAndOnWhileAPageLoads();
 
 private:
     void Load(const std::function<void()>& start);
@@ -283,6 +298,27 @@ void TestBrowser::statusHeaderSectionsKeepTheirLimits()
     QCOMPARE(header->sectionSize(section), maximum);
     header->resizeSection(section, maximum - 1);
     QCOMPARE(header->sectionSize(section), maximum - 1);
+}
+
+// The start page is still loading when the Browser switch goes off and on again: the tab goes and
+// comes back, and the load carries on to its end.
+void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
+{
+    server_->Hold("/page2.html");
+    TForm1 form(QUrl(server_->Address("/page2.html")));
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
+    const int browserTab = form.PageControl1->indexOf(form.TabSheet3);
+
+    form.Item("browser1")->trigger();
+    QVERIFY(!form.PageControl1->isTabVisible(browserTab));
+    form.Item("browser1")->trigger();
+    QVERIFY(form.PageControl1->isTabVisible(browserTab));
+
+    server_->Release();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->WebBrowser1->title(), u"Two"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->ProgressBar1->value(), 1, LoadTimeout);
+    QCOMPARE(form.Browser->IEAddress1->text(), server_->Address("/page2.html"));
 }
 
 OV_GUI_TEST_MAIN(TestBrowser)
