@@ -3,6 +3,10 @@
 #include "resources/Strings.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +14,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(Strings::ApplicationTitle());
+    // Qt's own dialogs and buttons (file and colour dialogs, OK/Cancel) speak Russian like the rest.
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
     TForm1 form(QUrl(Addresses::StartPage()));
     form.show();
     return QApplication::exec();

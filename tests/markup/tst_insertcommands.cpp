@@ -251,7 +251,7 @@ void TestInsertCommands::dialogInsertsOverTheSelection()
     QCOMPARE(InsertThrough(item.toLatin1().constData(), fills), Before + tag + After);
     QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
     QVERIFY(!form_->Memo1->textCursor().hasSelection());
-    form_->Memo1->undo();
+    form_->Item("undo1")->trigger();
     QCOMPARE(MemoText(), Before + tag + After);
 }
 
