@@ -77,7 +77,8 @@ QToolBar* BrowserPage::BuildToolBar()
     bar->setMovable(false);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Icons only, captions as tool tips: the address box then fits the window's first-run width.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolButton19 = AddButton(bar, "ToolButton19", QStyle::SP_ArrowBack, u"Назад"_s);
     ToolButton21 = AddButton(bar, "ToolButton21", QStyle::SP_ArrowForward, u"Вперед"_s);
     ToolButton4 = AddButton(bar, "ToolButton4", QStyle::SP_BrowserReload, u" Обновить"_s, u"Обновить страницу"_s);
