@@ -52,7 +52,7 @@ struct MenuSpec {
 
 const std::vector<MenuSpec>& MainMenuSpec()
 {
-    static const std::vector<MenuSpec> spec = {
+    static const std::vector<MenuSpec> menus = {
         {"file1", u"Файл"_s, {
             {"new1", u"Создать"_s, "Ctrl+N"},
             {"open1", u"Открыть"_s, "Ctrl+O"},
@@ -108,12 +108,12 @@ const std::vector<MenuSpec>& MainMenuSpec()
             {"about1", u"О программе"_s, "F1"},
         }},
     };
-    return spec;
+    return menus;
 }
 
 const std::vector<ItemSpec>& PopupMenuSpec()
 {
-    static const std::vector<ItemSpec> spec = {
+    static const std::vector<ItemSpec> items = {
         {"N17", u"Вырезать"_s},
         {"N18", u"Копировать"_s},
         {"N20", u"Вставить"_s},
@@ -128,7 +128,7 @@ const std::vector<ItemSpec>& PopupMenuSpec()
         {"N29", {}},
         {"N24", u"Отменить"_s},
     };
-    return spec;
+    return items;
 }
 
 // Items whose check mark is a switch of the Settings menu, with their state at design.
@@ -137,19 +137,19 @@ const std::vector<std::pair<const char*, bool>> SwitchItems = {
 
 void AddItems(QMenu* menu, const std::vector<ItemSpec>& items)
 {
-    for (const ItemSpec& spec : items) {
+    for (const ItemSpec& entry : items) {
         QAction* action = nullptr;
-        if (spec.caption.isEmpty()) {
+        if (entry.caption.isEmpty()) {
             action = menu->addSeparator();
-        } else if (!spec.submenu.empty()) {
-            QMenu* sub = menu->addMenu(spec.caption);
-            AddItems(sub, spec.submenu);
+        } else if (!entry.submenu.empty()) {
+            QMenu* sub = menu->addMenu(entry.caption);
+            AddItems(sub, entry.submenu);
             action = sub->menuAction();
         } else {
-            action = menu->addAction(spec.caption);
-            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(spec.keys)));
+            action = menu->addAction(entry.caption);
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(entry.keys)));
         }
-        action->setObjectName(QString::fromLatin1(spec.name));
+        action->setObjectName(QString::fromLatin1(entry.name));
     }
 }
 
@@ -238,10 +238,10 @@ void TForm1::BuildMainMenu()
 {
     menuBar()->setObjectName(u"MainMenu1"_s);
     QList<QKeySequence> menuKeys;
-    for (const MenuSpec& spec : MainMenuSpec()) {
-        QMenu* menu = menuBar()->addMenu(spec.caption);
-        menu->menuAction()->setObjectName(QString::fromLatin1(spec.name));
-        AddItems(menu, spec.items);
+    for (const MenuSpec& entry : MainMenuSpec()) {
+        QMenu* menu = menuBar()->addMenu(entry.caption);
+        menu->menuAction()->setObjectName(QString::fromLatin1(entry.name));
+        AddItems(menu, entry.items);
         for (QAction* action : menu->actions())
             menuKeys += action->shortcuts();
     }

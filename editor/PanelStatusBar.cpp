@@ -8,11 +8,11 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
-    for (const PanelSpec& spec : panels) {
+    for (const PanelSpec& entry : panels) {
         auto* label = new QLabel(this);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));
-        label->setFixedWidth(spec.width);
-        label->setAlignment(spec.alignment | Qt::AlignVCenter);
+        label->setFixedWidth(entry.width);
+        label->setAlignment(entry.alignment | Qt::AlignVCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         addWidget(label);
