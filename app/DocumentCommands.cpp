@@ -8,11 +8,13 @@
 #include "resources/Strings.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +38,14 @@ public:
 
     QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons buttons) override
     {
+        return AskDefault(text, buttons, QMessageBox::NoButton);
+    }
+
+    QMessageBox::StandardButton AskDefault(const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) override
+    {
         QMessageBox box(QMessageBox::Question, Strings::ApplicationTitle(), text, buttons, parent_);
+        box.setDefaultButton(defaultButton);
         const std::pair<QMessageBox::StandardButton, QString> captions[] = {
             {QMessageBox::Yes, u"Да"_s}, {QMessageBox::No, u"Нет"_s}, {QMessageBox::Cancel, u"Отмена"_s}};
         for (const auto& [button, caption] : captions) {
@@ -107,6 +116,7 @@ DocumentCommands::DocumentCommands(TForm1* form)
     connect(form->Item("open1"), &QAction::triggered, this, &DocumentCommands::open1Click);
     connect(form->Item("save1"), &QAction::triggered, this, &DocumentCommands::save1Click);
     connect(form->Item("saveas1"), &QAction::triggered, this, &DocumentCommands::saveas1Click);
+    form->installEventFilter(this);
 }
 
 DocumentCommands::~DocumentCommands() = default;
@@ -119,6 +129,7 @@ void DocumentCommands::setDialogs(std::unique_ptr<DocumentDialogs> dialogs)
 void DocumentCommands::SetUntitled()
 {
     SetFileName(Strings::UntitledName());
+    stamp_ = seen_ = {};
 }
 
 void DocumentCommands::new1Click()
@@ -135,21 +146,21 @@ void DocumentCommands::open1Click()
     if (!MayDiscard())
         return;
     const QString path = dialogs_->OpenPath();
-    if (!path.isEmpty() && Load(path))
-        SetFileName(path);
+    if (!path.isEmpty())
+        LoadNamed(path);
 }
 
 bool DocumentCommands::save1Click()
 {
     if (form_->FileName == Strings::UntitledName())
         return saveas1Click();
-    return Write(form_->FileName);
+    return WriteChecked(form_->FileName);
 }
 
 bool DocumentCommands::saveas1Click()
 {
     const QString path = dialogs_->SavePath();
-    if (path.isEmpty() || !Write(path))
+    if (path.isEmpty() || !WriteChecked(path))
         return false;
     SetFileName(path);
     return true;
@@ -162,7 +173,7 @@ bool DocumentCommands::MayDiscard()
     const QString text = u"Текст в \"%1\" изменён. Сохранить изменения?"_s.arg(DisplayName(form_->FileName));
     switch (dialogs_->Ask(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return save1Click();
-    case QMessageBox::No: return true;
+    case QMessageBox::No: emit textDiscarded(); return true;
     default: return false;
     }
 }
@@ -217,4 +228,90 @@ void DocumentCommands::SetFileName(const QString& path)
     form_->FileName = path;
     form_->setWindowTitle(DisplayName(path) + u" - "_s + Strings::ApplicationTitle());
     form_->StatusBar1->setPanelText(0, path);
+}
+
+bool DocumentCommands::OpenFile(const QString& path)
+{
+    return MayDiscard() && LoadNamed(path);
+}
+
+bool DocumentCommands::LoadNamed(const QString& path)
+{
+    if (!Load(path))
+        return false;
+    SetFileName(path);
+    Remember(path);
+    return true;
+}
+
+void DocumentCommands::Restore(const QString& name, const QString& text, const ov::FileStamp& stamp)
+{
+    form_->Memo1->setPlainText(text);
+    SetFileName(name);
+    stamp_ = seen_ = stamp;
+    form_->Memo1->document()->setModified(true);
+}
+
+bool DocumentCommands::WriteChecked(const QString& path)
+{
+    if (!MayOverwrite(path) || !Write(path))
+        return false;
+    Remember(path);
+    return true;
+}
+
+void DocumentCommands::Remember(const QString& path)
+{
+    stamp_ = seen_ = ov::StampOf(QFile::encodeName(path).toStdString());
+    emit fileUsed(path);
+}
+
+// Asks before a save replaces the open file when another program has changed it since it was
+// last opened or saved; a file removed meanwhile is simply written again.
+bool DocumentCommands::MayOverwrite(const QString& path)
+{
+    if (path != form_->FileName || !stamp_.exists)
+        return true;
+    const ov::FileStamp now = ov::StampOf(QFile::encodeName(path).toStdString());
+    if (!now.exists || now == stamp_)
+        return true;
+    const QString text = u"Файл \"%1\" изменён другой программой после того, как был открыт или сохранён здесь. "
+                         "Заменить его текстом из редактора?"_s.arg(path);
+    return dialogs_->AskDefault(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool DocumentCommands::eventFilter(QObject* watched, QEvent* e)
+{
+    // Checked once the activation is over, so the question does not open inside the event.
+    if (watched == form_ && e->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &DocumentCommands::CheckOutsideChange, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, e);
+}
+
+// A file removed from disk leaves the text as it is, marked changed so that it is not lost
+// unasked. A file changed on disk is offered again; when the text was changed here too, keeping
+// it is the default.
+void DocumentCommands::CheckOutsideChange()
+{
+    if (checking_ || !stamp_.exists)
+        return;
+    const QString path = form_->FileName;
+    const ov::FileStamp now = ov::StampOf(QFile::encodeName(path).toStdString());
+    if (now == stamp_ || now == seen_)
+        return;
+    seen_ = now;
+    if (!now.exists) {
+        form_->Memo1->document()->setModified(true);
+        return;
+    }
+    const QScopedValueRollback guard(checking_, true);
+    const bool changedHere = form_->Memo1->document()->isModified();
+    const QString text = changedHere
+        ? u"Файл \"%1\" изменён другой программой, а текст здесь тоже изменён. "
+          "Загрузить файл заново? Ваши изменения будут потеряны."_s.arg(path)
+        : u"Файл \"%1\" изменён другой программой. Загрузить его заново?"_s.arg(path);
+    const auto answer = dialogs_->AskDefault(text, QMessageBox::Yes | QMessageBox::No,
+                                             changedHere ? QMessageBox::No : QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        LoadNamed(path);
 }

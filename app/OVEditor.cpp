@@ -1,7 +1,10 @@
 #include "app/OVEditor.h"
 
 #include "app/EditCommands.h"
+#include "app/FileDrop.h"
 #include "app/FindReplace.h"
+#include "app/RecentFiles.h"
+#include "app/Recovery.h"
 #include "app/SettingsCommands.h"
 #include "app/SettingsFile.h"
 
@@ -22,6 +25,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -56,6 +60,7 @@ const std::vector<MenuSpec>& MainMenuSpec()
         {"file1", u"Файл"_s, {
             {"new1", u"Создать"_s, "Ctrl+N"},
             {"open1", u"Открыть"_s, "Ctrl+O"},
+            {"recent1", u"Последние файлы"_s},
             {"save1", u"Сохранить"_s, "Ctrl+S"},
             {"saveas1", u"Сохранить как..."_s},
             {"N26", {}},
@@ -300,6 +305,16 @@ void TForm1::FormCreate()
     Memo1->UpdateCaretStatus();
     Browser->NavigateLater(startPage_);
     ReadSettings(*this, *settingsCommands_, settingsFolder_);
+    new RecentFiles(*this, settingsFolder_);
+    new FileDrop(*this);
+    recovery_ = new Recovery(*this, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+void TForm1::OpenAtStart(const QString& file)
+{
+    recovery_->OfferLeftovers();
+    if (!file.isEmpty())
+        Documents->OpenFile(QFileInfo(file).absoluteFilePath());
 }
 
 // Unsaved text is offered for saving first; Cancel keeps the window open.

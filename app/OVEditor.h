@@ -9,6 +9,7 @@ class BrowserPage;
 class DocumentCommands;
 class InsertCommands;
 class PanelStatusBar;
+class Recovery;
 class SettingsCommands;
 class QAction;
 class QListWidget;
@@ -32,6 +33,10 @@ public:
 
     // A menu item of the main or context menu by its object name (`new1`, `N25`, `N28`...).
     QAction* Item(const char* name) const;
+
+    // Run once the window is shown: offers the text a run that did not end normally left behind,
+    // then opens `file` when one is given, as Open does.
+    void OpenAtStart(const QString& file);
 
     TMemo* Memo1 = nullptr;
     PanelStatusBar* StatusBar1 = nullptr;
@@ -71,5 +76,6 @@ private:
 
     QUrl startPage_;
     SettingsCommands* settingsCommands_ = nullptr;
+    Recovery* recovery_ = nullptr;
     QString settingsFolder_;
 };

@@ -3,6 +3,7 @@
 #include "resources/Strings.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -19,7 +20,14 @@ int main(int argc, char* argv[])
     if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtRussian);
+    // The desktop entry and the icon installed with the program carry this name.
+    QGuiApplication::setDesktopFileName(u"mobi.orvanta.kestrin.OrvantaPageEditor"_s);
+    QCommandLineParser arguments;
+    arguments.addHelpOption();
+    arguments.addPositionalArgument(u"FILE"_s, u"Документ .ov, который открыть."_s, u"[FILE]"_s);
+    arguments.process(app);
     TForm1 form(QUrl(Addresses::StartPage()));
     form.show();
+    form.OpenAtStart(arguments.positionalArguments().value(0));
     return QApplication::exec();
 }

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 class MessageBoxCatcher : public QObject {
@@ -14,14 +16,30 @@ public:
         timer_.callOnTimeout(this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 seen << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->done(QMessageBox::Ok);
+                defaults << box->standardButton(box->defaultButton());
+                Answer(box);
             }
         });
         timer_.start(5);
     }
 
     QStringList seen;
+    // The default button of each box, NoButton when it has none.
+    QList<QMessageBox::StandardButton> defaults;
+    // Buttons to press, one per box in turn; NoButton presses Enter, which takes the default
+    // button. With none left a box is closed with Ok.
+    QList<QMessageBox::StandardButton> answers;
 
 private:
+    void Answer(QMessageBox* box)
+    {
+        if (answers.isEmpty())
+            box->done(QMessageBox::Ok);
+        else if (const QMessageBox::StandardButton answer = answers.takeFirst(); answer == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(answer)->click();
+    }
+
     QTimer timer_;
 };

@@ -37,6 +37,7 @@ const std::vector<MenuRow>& MenuTable()
         {"MainMenu1", "help1", u"Помощь"_s},
         {"file1", "new1", u"Создать"_s, "Ctrl+N"},
         {"file1", "open1", u"Открыть"_s, "Ctrl+O"},
+        {"file1", "recent1", u"Последние файлы"_s},
         {"file1", "save1", u"Сохранить"_s, "Ctrl+S"},
         {"file1", "saveas1", u"Сохранить как..."_s},
         {"file1", "N26", {}},

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps a document with unsaved changes safe from a run that ends without saving. Shortly after
+// the text changes, the text and its name go to a recovery file of this running copy in the
+// user's data folder; the file goes again once the document is saved, discarded or the window is
+// closed. Each running copy holds a lock beside its recovery file, so a copy that starts later
+// offers back only what copies that are no longer running left behind.
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class DocumentCommands;
+class TForm1;
+
+class Recovery : public QObject {
+    Q_OBJECT
+public:
+    // How long after a change the text is put aside at the latest.
+    static constexpr int DelayMs = 1500;
+
+    Recovery(TForm1& form, const QString& folder);
+    ~Recovery() override;
+
+    // Asks, for each recovery file of a copy that is no longer running, newest first, whether to
+    // restore its text; Yes restores it and asks about no more, No deletes it.
+    void OfferLeftovers();
+
+private:
+    void TextChanged();
+    void WriteNow();
+    void Remove();
+    void RemoveStaleLocks();
+    bool Offer(const QString& path);
+
+    TForm1& form_;
+    QString folder_;
+    QString path_; // this copy's recovery file
+    std::unique_ptr<QLockFile> lock_;
+    QTimer timer_;
+};
