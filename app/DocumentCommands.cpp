@@ -275,6 +275,7 @@ bool DocumentCommands::MayOverwrite(const QString& path)
     const ov::FileStamp now = ov::StampOf(QFile::encodeName(path).toStdString());
     if (!now.exists || now == stamp_)
         return true;
+    seen_ = now; // asked about here, so not again when the window is activated
     const QString text = u"Файл \"%1\" изменён другой программой после того, как был открыт или сохранён здесь. "
                          "Заменить его текстом из редактора?"_s.arg(path);
     return dialogs_->AskDefault(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
