@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -21,7 +22,9 @@ int main(int argc, char* argv[])
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtRussian);
     // The desktop entry and the icon installed with the program carry this name.
-    QGuiApplication::setDesktopFileName(u"mobi.orvanta.kestrin.OrvantaPageEditor"_s);
+    const QString desktopName = u"mobi.orvanta.kestrin.OrvantaPageEditor"_s;
+    QGuiApplication::setDesktopFileName(desktopName);
+    QApplication::setWindowIcon(QIcon::fromTheme(desktopName, QIcon(u":/icons/Orvanta32.png"_s)));
     QCommandLineParser arguments;
     arguments.addHelpOption();
     arguments.addPositionalArgument(u"FILE"_s, u"Документ .ov, который открыть."_s, u"[FILE]"_s);
