@@ -99,6 +99,11 @@ QString UnmappableQuestion(const ov::EncodedDocument& doc)
         .arg(doc.unmappableCount);
 }
 
+ov::FileStamp StampOf(const QString& path)
+{
+    return ov::StampOf(QFile::encodeName(path).toStdString());
+}
+
 // The name without its folder, as the caption shows it.
 QString DisplayName(const QString& fileName)
 {
@@ -262,7 +267,7 @@ bool DocumentCommands::WriteChecked(const QString& path)
 
 void DocumentCommands::Remember(const QString& path)
 {
-    stamp_ = seen_ = ov::StampOf(QFile::encodeName(path).toStdString());
+    stamp_ = seen_ = StampOf(path);
     emit fileUsed(path);
 }
 
@@ -272,7 +277,7 @@ bool DocumentCommands::MayOverwrite(const QString& path)
 {
     if (path != form_->FileName || !stamp_.exists)
         return true;
-    const ov::FileStamp now = ov::StampOf(QFile::encodeName(path).toStdString());
+    const ov::FileStamp now = StampOf(path);
     if (!now.exists || now == stamp_)
         return true;
     seen_ = now; // asked about here, so not again when the window is activated
@@ -297,7 +302,7 @@ void DocumentCommands::CheckOutsideChange()
     if (checking_ || !stamp_.exists)
         return;
     const QString path = form_->FileName;
-    const ov::FileStamp now = ov::StampOf(QFile::encodeName(path).toStdString());
+    const ov::FileStamp now = StampOf(path);
     if (now == stamp_ || now == seen_)
         return;
     seen_ = now;

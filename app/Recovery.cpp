@@ -27,16 +27,6 @@ QString LockPath(const QString& recoveryPath)
     return recoveryPath.chopped(Suffix.size()) + u".lock"_s;
 }
 
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString FromUtf8(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 std::optional<ov::RecoveredDocument> ReadRecovery(const QString& path)
 {
     QFile file(path);
@@ -92,7 +82,8 @@ void Recovery::WriteNow()
         return;
     // The raw text keeps no-break spaces; its paragraph separators become line feeds.
     const QString text = form_.Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-    const ov::RecoveredDocument doc{Utf8(form_.FileName), ov::StampText(form_.Documents->Stamp()), Utf8(text)};
+    const ov::RecoveredDocument doc{form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
+                                    text.toStdString()};
     const std::string bytes = ov::EncodeRecovery(doc);
     QSaveFile file(path_);
     if (file.open(QIODevice::WriteOnly))
@@ -143,7 +134,7 @@ bool Recovery::Offer(const QString& path)
     const auto doc = ReadRecovery(path);
     if (!doc)
         return false;
-    const QString name = FromUtf8(doc->name);
+    const QString name = QString::fromStdString(doc->name);
     const QString time = QLocale(QLocale::Russian).toString(QFileInfo(path).lastModified(), u"dd.MM.yyyy HH:mm"_s);
     const QString text = u"Восстановить несохранённый текст?\n\nФайл: %1\nВремя: %2"_s.arg(name, time);
     DocumentDialogs& dialogs = form_.Documents->Dialogs();
@@ -151,7 +142,8 @@ bool Recovery::Offer(const QString& path)
         QFile::remove(path);
         return false;
     }
-    form_.Documents->Restore(name, FromUtf8(doc->text), ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{}));
+    const ov::FileStamp stamp = ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{});
+    form_.Documents->Restore(name, QString::fromStdString(doc->text), stamp);
     WriteNow(); // the text is kept aside again before the old file goes
     QFile::remove(path);
     return true;

@@ -1,4 +1,5 @@
 #include "MessageBoxCatcher.h"
+#include "TestFiles.h"
 #include "app/OVEditor.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
@@ -16,19 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Counts the activations of a window.
 class ActivationCounter : public QObject {
@@ -57,6 +45,16 @@ struct Fixture {
     }
 
     QString Path(const QString& name) const { return files.filePath(name); }
+
+    // Opens a new file page.ov holding `bytes` and returns its path.
+    QString OpenPage(const QByteArray& bytes)
+    {
+        const QString path = Path(u"page.ov"_s);
+        WriteFile(path, bytes);
+        form->OpenAtStart(path);
+        return path;
+    }
+
     QString Settings() const
     {
         return config.filePath(u"Kestrin SoftWare/Programs/Orvanta Page Editor/Settings/Settings.ini"_s);
@@ -311,9 +309,7 @@ void TestDesktopFiles::outsideChangeQuestion()
     QFETCH(QString, text);
     Fixture f;
     QVERIFY(f.active);
-    const QString path = f.Path(u"page.ov"_s);
-    WriteFile(path, "mine");
-    f.form->OpenAtStart(path);
+    const QString path = f.OpenPage("mine");
     if (changedHere)
         f.Type(u"typed "_s);
     f.Reactivate();
@@ -336,9 +332,7 @@ void TestDesktopFiles::fileDeletedOnDiskKeepsText()
 {
     Fixture f;
     QVERIFY(f.active);
-    const QString path = f.Path(u"page.ov"_s);
-    WriteFile(path, "text");
-    f.form->OpenAtStart(path);
+    const QString path = f.OpenPage("text");
     QVERIFY(QFile::remove(path));
     f.Reactivate();
     QCOMPARE(f.boxes.seen, QStringList());
@@ -363,9 +357,7 @@ void TestDesktopFiles::saveAsksBeforeReplacingOutsideChange()
     QFETCH(QByteArray, file);
     Fixture f;
     QVERIFY(f.active);
-    const QString path = f.Path(u"page.ov"_s);
-    WriteFile(path, "mine");
-    f.form->OpenAtStart(path);
+    const QString path = f.OpenPage("mine");
     f.Type(u"typed "_s);
     WriteFile(path, "outside");
     f.boxes.answers << answer;

@@ -1,4 +1,5 @@
 #include "MessageBoxCatcher.h"
+#include "TestFiles.h"
 #include "app/OVEditor.h"
 #include "app/Recovery.h"
 #include "app/RecoveryFile.h"
@@ -22,22 +23,6 @@ namespace {
 // A document of the child run: Windows-1251 "Привет" and a no-break space, CR LF between lines.
 const QByteArray FileBytes = "\xCF\xF0\xE8\xE2\xE5\xF2\xA0\xEC\xE8\xF0\r\n^br^";
 const QString FileText = u"Привет\u00A0мир\n^br^"_s;
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = {})
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.flush(); // a later flush would set the time afresh
-    if (time.isValid())
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
 
 // The editor's text with its no-break spaces as they are, lines separated by '\n'.
 QString RawText(const TForm1& form)
