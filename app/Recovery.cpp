@@ -68,11 +68,11 @@ Recovery::~Recovery()
     Remove();
 }
 
-// The timer is not restarted by further changes, so steady typing is still put aside every
-// DelayMs; the write never happens inside the keystroke.
+// Each change starts the wait afresh, so the text is put aside once typing pauses: never inside a
+// keystroke, and a large document is not written over and over while the user types.
 void Recovery::TextChanged()
 {
-    if (lock_ && !timer_.isActive())
+    if (lock_)
         timer_.start();
 }
 

@@ -18,7 +18,7 @@ class TForm1;
 class Recovery : public QObject {
     Q_OBJECT
 public:
-    // How long after a change the text is put aside at the latest.
+    // How long after the last change the text is put aside.
     static constexpr int DelayMs = 1500;
 
     Recovery(TForm1& form, const QString& folder);
