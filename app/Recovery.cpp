@@ -138,8 +138,13 @@ bool Recovery::Offer(const QString& path)
     const QString time = QLocale(QLocale::Russian).toString(QFileInfo(path).lastModified(), u"dd.MM.yyyy HH:mm"_s);
     const QString text = u"Восстановить несохранённый текст?\n\nФайл: %1\nВремя: %2"_s.arg(name, time);
     DocumentDialogs& dialogs = form_.Documents->Dialogs();
-    if (dialogs.AskDefault(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
-        QFile::remove(path);
+    // Only an explicit Нет throws the text away; Отмена, Escape or the close box keep it for the
+    // next start.
+    const auto answer = dialogs.AskDefault(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                           QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) {
+        if (answer == QMessageBox::No)
+            QFile::remove(path);
         return false;
     }
     const ov::FileStamp stamp = ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{});

@@ -25,7 +25,7 @@ public:
     ~Recovery() override;
 
     // Asks, for each recovery file of a copy that is no longer running, newest first, whether to
-    // restore its text; Yes restores it and asks about no more, No deletes it.
+    // restore its text; Yes restores it and asks about no more, No deletes it, Cancel keeps it.
     void OfferLeftovers();
 
 private:

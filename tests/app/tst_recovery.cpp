@@ -168,6 +168,7 @@ void TestRecovery::leftoverIsOffered_data()
     QTest::newRow("Enter takes Да: restored, changed, under its old name")
         << QMessageBox::NoButton << u"kept text"_s;
     QTest::newRow("Нет deletes it") << QMessageBox::No << QString();
+    QTest::newRow("Отмена keeps it for the next start") << QMessageBox::Cancel << QString();
 }
 
 void TestRecovery::leftoverIsOffered()
@@ -192,9 +193,9 @@ void TestRecovery::leftoverIsOffered()
     const bool restored = !text.isEmpty();
     QCOMPARE(form->Memo1->document()->isModified(), restored);
     QCOMPARE(form->windowTitle(), restored ? u"Страница.ov - Orvanta Page Editor"_s : u"Без имени.ov - Orvanta Page Editor"_s);
-    QVERIFY(!QFileInfo::exists(leftover));
-    // A restored text is kept aside again at once, by this copy.
-    QCOMPARE(RecoveryFiles().size(), restored ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(leftover), answer == QMessageBox::Cancel);
+    // A restored text is kept aside again at once, by this copy; a text kept for later stays.
+    QCOMPARE(RecoveryFiles().size(), restored || answer == QMessageBox::Cancel ? 1 : 0);
 }
 
 // A child run opens a file, types and is killed; a window started beside it while it runs is not
