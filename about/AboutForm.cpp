@@ -6,11 +6,11 @@
 
 #include <QAction>
 #include <QDate>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrlQuery>
@@ -66,7 +66,7 @@ QString BuildDate()
 
 TAboutF::TAboutF(QWidget* parent)
     : QDialog(parent)
-    , opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , opener_([this](const QUrl& url, const std::function<void(bool)>& done) { OpenOnDesktop(url, done); })
 {
     setObjectName(u"AboutF"_s);
     setWindowTitle(u"О программе"_s);
@@ -77,9 +77,41 @@ TAboutF::TAboutF(QWidget* parent)
     BuildButtons();
 }
 
+// An opener still running when the program ends is left to finish alone; nobody waits for its answer.
+TAboutF::~TAboutF()
+{
+    for (QProcess* opener : findChildren<QProcess*>())
+        opener->disconnect();
+}
+
+// The desktop's opener takes the address; its exit status tells whether a program took it
+// (xdg-open exits non-zero when no program handles the address).
+void TAboutF::OpenOnDesktop(const QUrl& address, const std::function<void(bool)>& done)
+{
+    auto* opener = new QProcess(this);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(opener, &QProcess::finished, this, [opener, done](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        done(status == QProcess::NormalExit && code == 0);
+    });
+    connect(opener, &QProcess::errorOccurred, this, [opener, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        done(false);
+    });
+    opener->start(u"xdg-open"_s, {QString::fromLatin1(address.toEncoded())});
+}
+
+// The maker's addresses report no failure of their own.
+void TAboutF::Open(const QString& address)
+{
+    opener_(QUrl(address), [](bool) {});
+}
+
 void TAboutF::ConnectHelpMenu(QAction* makerSite, QAction* about)
 {
-    connect(makerSite, &QAction::triggered, this, [this] { opener_(QUrl(Addresses::MakerSite())); });
+    connect(makerSite, &QAction::triggered, this, [this] { Open(Addresses::MakerSite()); });
     connect(about, &QAction::triggered, this, [this] {
         move(screen()->availableGeometry().center() - rect().center());
         exec();
@@ -114,8 +146,8 @@ void TAboutF::BuildMakerLines()
     Label9 = new LinkLabel(Addresses::SecondSite(), this);
     Label9->setObjectName(u"Label9"_s);
     Label9->move(8, 118);
-    connect(Label4, &LinkLabel::clicked, this, [this] { opener_(QUrl(u"mailto:"_s + Addresses::MakerEmail())); });
-    connect(Label9, &LinkLabel::clicked, this, [this] { opener_(QUrl(Addresses::SecondSite())); });
+    connect(Label4, &LinkLabel::clicked, this, [this] { Open(u"mailto:"_s + Addresses::MakerEmail()); });
+    connect(Label9, &LinkLabel::clicked, this, [this] { Open(Addresses::SecondSite()); });
 }
 
 void TAboutF::BuildButtons()
@@ -155,6 +187,8 @@ QUrl TAboutF::ErrorReportAddress() const
 
 void TAboutF::Button2Click()
 {
-    if (!opener_(ErrorReportAddress()))
-        QMessageBox::warning(this, Strings::ApplicationTitle(), u"Авто метод потерпел неудачу."_s);
+    opener_(ErrorReportAddress(), [this](bool taken) {
+        if (!taken)
+            QMessageBox::warning(this, Strings::ApplicationTitle(), u"Авто метод потерпел неудачу."_s);
+    });
 }

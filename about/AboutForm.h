@@ -15,10 +15,12 @@ class QPushButton;
 class TAboutF : public QDialog {
     Q_OBJECT
 public:
-    // Hands an address to the desktop; false when the desktop could not open it.
-    using UrlOpener = std::function<bool(const QUrl&)>;
+    // Hands an address to the desktop, then calls `done` with whether a program took it; the call
+    // may come later, from the event loop, so the window never waits for the desktop.
+    using UrlOpener = std::function<void(const QUrl&, std::function<void(bool)> done)>;
 
     explicit TAboutF(QWidget* parent);
+    ~TAboutF() override;
 
     // "Kestrin SoftWare" opens the maker's site; "О программе" shows this box modally.
     void ConnectHelpMenu(QAction* makerSite, QAction* about);
@@ -37,6 +39,8 @@ private:
     void BuildButtons();
     QUrl ErrorReportAddress() const;
     void Button2Click();
+    void OpenOnDesktop(const QUrl& address, const std::function<void(bool)>& done);
+    void Open(const QString& address);
 
     UrlOpener opener_;
 };

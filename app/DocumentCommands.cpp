@@ -231,7 +231,10 @@ bool DocumentCommands::Write(const QString& path)
 void DocumentCommands::SetFileName(const QString& path)
 {
     form_->FileName = path;
-    form_->setWindowTitle(DisplayName(path) + u" - "_s + Strings::ApplicationTitle());
+    // The caption reads "[*]" as the place of a changed-text mark; doubled, it shows as written.
+    QString shown = DisplayName(path);
+    shown.replace(u"[*]"_s, u"[*][*]"_s);
+    form_->setWindowTitle(shown + u" - "_s + Strings::ApplicationTitle());
     form_->StatusBar1->setPanelText(0, path);
 }
 

@@ -1,7 +1,9 @@
 #include "app/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -18,28 +20,31 @@ struct Line {
     std::size_t end;
 };
 
+// Lines end in CR LF, LF or a lone CR.
 std::vector<Line> SplitLines(std::string_view text)
 {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin < text.size()) {
-        const std::size_t newline = text.find('\n', begin);
-        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-        std::string_view line = text.substr(begin, end - begin);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.remove_suffix(1);
-        lines.push_back({line, begin, end});
+        const std::size_t stop = std::min(text.find_first_of("\r\n", begin), text.size());
+        std::size_t end = stop;
+        if (end < text.size())
+            end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({text.substr(begin, stop - begin), begin, end});
         begin = end;
     }
     return lines;
 }
 
+// Blanks around names and values: white space, and the end-of-file byte of old DOS editors.
+constexpr std::string_view Blanks = " \t\v\f\r\n\x1a";
+
 std::string_view Trim(std::string_view s)
 {
-    const std::size_t first = s.find_first_not_of(" \t");
+    const std::size_t first = s.find_first_not_of(Blanks);
     if (first == std::string_view::npos)
         return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(Blanks) - first + 1);
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -53,14 +58,20 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// The name of a section header line ("[name]"), or nullopt for any other line.
-std::optional<std::string_view> SectionName(std::string_view line)
+// The name of a section header line: from "[" to the line's last "]", blanks trimmed. A line
+// that starts with "[" but holds no "]" is no header; it is skipped as a line of no use.
+enum class LineKind { Header, Broken, Other };
+
+LineKind KindOf(std::string_view line, std::string_view& name)
 {
     line = Trim(line);
     if (line.empty() || line.front() != '[')
-        return std::nullopt;
-    line.remove_prefix(1);
-    return Trim(line.substr(0, line.find(']')));
+        return LineKind::Other;
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos)
+        return LineKind::Broken;
+    name = Trim(line.substr(1, close - 1));
+    return LineKind::Header;
 }
 
 std::string_view KeyOf(std::string_view line)
@@ -69,9 +80,13 @@ std::string_view KeyOf(std::string_view line)
     return eq == std::string_view::npos ? std::string_view() : Trim(line.substr(0, eq));
 }
 
+// The value with blanks trimmed, and then a pair of matching double or single quotes around it.
 std::string_view ValueOf(std::string_view line)
 {
-    return Trim(line.substr(line.find('=') + 1));
+    std::string_view value = Trim(line.substr(line.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 // Where a key is, or would go, among the lines of a file.
@@ -86,10 +101,12 @@ Place Locate(const std::vector<Line>& lines, std::string_view section, std::stri
     Place place;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = SectionName(lines[i].text)) {
+        std::string_view name;
+        const LineKind kind = KindOf(lines[i].text, name);
+        if (kind == LineKind::Header) {
             if (inSection)
                 break;
-            inSection = SameName(*name, section);
+            inSection = SameName(name, section);
             if (inSection) {
                 place.sectionFound = true;
                 place.afterSection = i + 1;
@@ -99,8 +116,8 @@ Place Locate(const std::vector<Line>& lines, std::string_view section, std::stri
         if (!inSection || Trim(lines[i].text).empty())
             continue;
         place.afterSection = i + 1;
-        const std::string_view name = KeyOf(lines[i].text);
-        if (!name.empty() && SameName(name, key)) {
+        name = KeyOf(lines[i].text);
+        if (kind == LineKind::Other && !name.empty() && SameName(name, key)) {
             place.keyLine = i;
             break;
         }
@@ -157,7 +174,9 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     std::string entry = std::string(key) + '=' + std::string(value);
     std::string result;
     if (place.keyLine) {
+        // The key keeps the spelling the file gives it.
         const Line& line = lines[*place.keyLine];
+        entry = std::string(KeyOf(line.text)) + '=' + std::string(value);
         result.append(text.substr(0, line.begin)).append(entry);
         result.append(text.substr(line.begin + line.text.size()));
         return result;
@@ -167,7 +186,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     const std::size_t at = place.sectionFound && place.afterSection < lines.size()
         ? lines[place.afterSection].begin : text.size();
     result.append(text.substr(0, at));
-    if (!result.empty() && result.back() != '\n')
+    if (!result.empty() && result.back() != '\n' && result.back() != '\r')
         result.append(lineBreak);
     result.append(entry).append(lineBreak).append(text.substr(at));
     return result;
@@ -175,19 +194,31 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
 
 int ParseIniInteger(std::string_view value, int fallback)
 {
+    const bool negative = value.starts_with('-');
+    if (negative || value.starts_with('+'))
+        value.remove_prefix(1);
     int base = 10;
-    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+    if (value.starts_with("0x") || value.starts_with("0X") || value.starts_with('$')) {
         base = 16;
-        value.remove_prefix(2);
-        if (value.front() == '-')
-            return fallback;
+        value.remove_prefix(value.front() == '$' ? 1 : 2);
     }
-    long long number = 0;
+    // Unsigned, so that from_chars takes no second sign.
+    unsigned long long number = 0;
     const char* end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, number, base);
-    if (error != std::errc() || stop != end || value.empty() || number < INT_MIN || number > INT_MAX)
+    if (error != std::errc() || stop != end || value.empty())
         return fallback;
-    return int(number);
+    if (base == 16) {
+        // Up to 32 bits, read as a signed 32-bit number: 0xFFFFFFFF is -1.
+        if (number > UINT32_MAX)
+            return fallback;
+        const std::uint32_t bits = negative ? 0u - std::uint32_t(number) : std::uint32_t(number);
+        return std::int32_t(bits);
+    }
+    const unsigned long long limit = negative ? 1ull + INT_MAX : INT_MAX;
+    if (number > limit)
+        return fallback;
+    return negative ? int(-static_cast<long long>(number)) : int(number);
 }
 
 std::optional<std::string> IniFile::Load() const
@@ -215,6 +246,9 @@ std::optional<std::string> IniFile::ReadValue(std::string_view section, std::str
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
 {
+    // A default loses its trailing blanks, as a value read from the file does.
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
     const std::string value = ReadValue(section, key).value_or(std::string(fallback));
     return value.substr(0, MaxStringLength);
 }

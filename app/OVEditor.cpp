@@ -24,6 +24,7 @@
 #include "resources/Strings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -97,7 +99,7 @@ const std::vector<MenuSpec>& MainMenuSpec()
             {"N7", u"Рисунок-ссылка..."_s, "Ctrl+Alt+L"},
             {"N10", {}},
             {"N16", u"Бегущая строка..."_s},
-            {"N2", u"Обрыв строки"_s, "Ctrl+Return; Ctrl+Enter"},
+            {"N2", u"Обрыв строки"_s, "Ctrl+Enter; Ctrl+Return"},
             {"N32", u"Цвет..."_s},
         }},
         {"settings1", u"Установки"_s, {
@@ -168,6 +170,7 @@ TForm1::TForm1(const QUrl& startPage, QWidget* parent)
     setWindowTitle(Strings::ApplicationTitle());
     setFont(QFont(u"Tahoma"_s, 8));
     setGeometry(374, 402, 695, 544);
+    qApp->installEventFilter(this); // to see this window's dialogs close
     BuildStatusBar();
     BuildPages();
     BuildMainMenu();
@@ -308,6 +311,12 @@ void TForm1::FormCreate()
     new RecentFiles(*this, settingsFolder_);
     new FileDrop(*this);
     recovery_ = new Recovery(*this, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    // The keyboard belongs to the editor from the start and whenever its page comes back.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabSheet2)
+            Memo1->setFocus();
+    });
+    Memo1->setFocus();
 }
 
 void TForm1::OpenAtStart(const QString& file)
@@ -315,6 +324,34 @@ void TForm1::OpenAtStart(const QString& file)
     recovery_->OfferLeftovers();
     if (!file.isEmpty())
         Documents->OpenFile(QFileInfo(file).absoluteFilePath());
+}
+
+void TForm1::SetOuterBounds(const QRect& outer)
+{
+    outerSize_ = outer.size();
+    move(outer.topLeft()); // a window's position is its frame's
+    FitOuterSize();
+}
+
+void TForm1::FitOuterSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    resize(*outerSize_ - frame);
+}
+
+bool TForm1::event(QEvent* e)
+{
+    // The window manager frames the window after it is shown; then the outer size is made right,
+    // once. Without a frame the window is active with its size right already.
+    const QEvent::Type type = e->type();
+    if (outerSize_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)) {
+        const bool framed = frameGeometry() != geometry();
+        if (framed)
+            FitOuterSize();
+        if (framed || type == QEvent::WindowActivate)
+            outerSize_.reset();
+    }
+    return QMainWindow::event(e);
 }
 
 // Unsaved text is offered for saving first; Cancel keeps the window open.
@@ -331,5 +368,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
     if (watched == Memo1 && e->type() == QEvent::KeyRelease
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)
         Memo1->RepaintAll();
+    if (e->type() == QEvent::Hide && IsOwnDialog(watched))
+        QTimer::singleShot(0, this, &TForm1::TakeKeyboardBack);
     return QMainWindow::eventFilter(watched, e);
+}
+
+// A dialog or message box of this window itself; those of its dialogs hand the keyboard back to them.
+bool TForm1::IsOwnDialog(QObject* object) const
+{
+    const auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->windowType() == Qt::Dialog && widget->parentWidget()
+        && widget->parentWidget()->window() == this;
+}
+
+// When one of its dialogs has closed, the window takes the keyboard back for the editor, whatever
+// the window manager does, unless another window or dialog has taken it meanwhile.
+void TForm1::TakeKeyboardBack()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (QApplication::activeModalWidget() || (active && active != this))
+        return;
+    activateWindow();
+    if (Memo1->isVisible())
+        Memo1->setFocus();
 }

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include <optional>
+
 class BrowserPage;
 class DocumentCommands;
 class InsertCommands;
@@ -38,6 +40,10 @@ public:
     // then opens `file` when one is given, as Open does.
     void OpenAtStart(const QString& file);
 
+    // Places the window by its outer bounds, frame included. The frame's size is known only once
+    // the window manager has framed the shown window; the size is made right then.
+    void SetOuterBounds(const QRect& outer);
+
     TMemo* Memo1 = nullptr;
     PanelStatusBar* StatusBar1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -62,6 +68,7 @@ public:
     DocumentCommands* Documents = nullptr;
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -73,9 +80,13 @@ private:
     void CreateDialogs();
     void ConnectCommands();
     void FormCreate();
+    void FitOuterSize();
+    bool IsOwnDialog(QObject* object) const;
+    void TakeKeyboardBack();
 
     QUrl startPage_;
     SettingsCommands* settingsCommands_ = nullptr;
     Recovery* recovery_ = nullptr;
     QString settingsFolder_;
+    std::optional<QSize> outerSize_; // wanted until the frame is known
 };

@@ -53,6 +53,7 @@ void SettingsCommands::SetBrowser(bool on)
     pages->setTabEnabled(pages->indexOf(form_.TabSheet1), false);
     pages->setTabEnabled(pages->indexOf(form_.TabSheet3), on);
     pages->setCurrentWidget(form_.TabSheet2);
+    form_.Memo1->setFocus();
 }
 
 void SettingsCommands::SetStatusBar(bool on)

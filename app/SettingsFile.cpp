@@ -3,17 +3,36 @@
 #include "app/IniFile.h"
 #include "app/OVEditor.h"
 #include "app/SettingsCommands.h"
+#include "app/WindowPlace.h"
 #include "editor/Codepage.h"
 #include "editor/TMemo.h"
 #include "resources/Strings.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A larger stored size is a damaged file: one row would take most of a screen.
+constexpr int MaxFontSize = 200;
+
+// The screens' areas that windows may take, without panels and docks.
+std::vector<ov::Box> ScreenAreas()
+{
+    std::vector<ov::Box> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    return areas;
+}
 
 QString SettingsPath(const QString& settingsFolder)
 {
@@ -48,14 +67,13 @@ QString PrepareProductFolders(const QString& configFolder)
 void ReadSettings(TForm1& form, SettingsCommands& commands, const QString& settingsFolder)
 {
     const ov::IniFile ini(SettingsPath(settingsFolder).toStdString());
-    const int left = ini.ReadInteger("Position", "Left", 371);
-    const int width = ini.ReadInteger("Position", "Width", 535);
-    const int top = ini.ReadInteger("Position", "Top", 328);
-    const int height = ini.ReadInteger("Position", "Height", 368);
-    // The window takes any size it is given, as narrow as it may be; the status bar panels are
-    // then cut off at the right instead of the window growing past the stored width.
+    const ov::Box stored{ini.ReadInteger("Position", "Left", 371), ini.ReadInteger("Position", "Top", 328),
+                         ini.ReadInteger("Position", "Width", 535), ini.ReadInteger("Position", "Height", 368)};
+    const ov::Box place = ov::UsableWindowBounds(stored, {371, 328, 535, 368}, ScreenAreas());
+    // Any usable size is taken, as narrow as it may be; the status bar panels are then cut off at
+    // the right instead of the window growing past the stored width.
     form.setMinimumSize(1, 1);
-    form.setGeometry(left, top, width, height);
+    form.SetOuterBounds(QRect(int(place.left), int(place.top), int(place.width), int(place.height)));
 
     commands.SetReadOnly(ini.ReadBool("Settings", "Read_Only", false));
     commands.SetStatusBar(ini.ReadBool("Settings", "StatusBar", true));
@@ -64,7 +82,8 @@ void ReadSettings(TForm1& form, SettingsCommands& commands, const QString& setti
 
     QFont font = form.Memo1->font();
     font.setFamily(QString::fromStdU16String(ov::DecodeCp1251(ini.ReadString("Settings", "Font", "Lucida Console"))));
-    font.setPointSize(ini.ReadInteger("Settings", "Size", 10));
+    const int size = ini.ReadInteger("Settings", "Size", 10);
+    font.setPointSize(size >= 1 && size <= MaxFontSize ? size : 10);
     form.Memo1->setFont(font);
 }
 
@@ -72,7 +91,7 @@ void WriteSettings(const TForm1& form, const QString& settingsFolder)
 {
     const QString path = SettingsPath(settingsFolder);
     ov::IniFile ini(path.toStdString());
-    const QRect bounds = form.geometry();
+    const QRect bounds = form.frameGeometry();
     const auto mark = [&](const char* item) { return form.Item(item)->isChecked(); };
     // && stops at the first key that cannot be written.
     const bool written = ini.WriteInteger("Position", "Left", bounds.x())

@@ -111,6 +111,10 @@ QWidget* BrowserPage::BuildProgressSplitter()
     splitter->addWidget(ProgressBar1);
     splitter->addWidget(new QWidget(splitter));
     splitter->setCollapsible(0, false);
+    // The bar starts 88 wide; the space the toolbar has left goes to the filler after it.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     splitter->setSizes({88, 1000});
     return splitter;
 }

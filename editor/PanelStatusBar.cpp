@@ -11,6 +11,7 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
     for (const PanelSpec& entry : panels) {
         auto* label = new QLabel(this);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));
+        label->setTextFormat(Qt::PlainText); // a path holding "<b>" is shown as it is
         label->setFixedWidth(entry.width);
         label->setAlignment(entry.alignment | Qt::AlignVCenter);
         label->setFrameShape(QFrame::Panel);

@@ -228,6 +228,7 @@ void TMemo::UpdateCaretStatus()
 void TMemo::InsertAtCaret(const QString& text)
 {
     textCursor().insertText(text);
+    ensureCursorVisible();
     const bool changed = document()->isModified();
     document()->clearUndoRedoStacks();
     // The cleared stacks no longer mark where the text was last saved, and a later undo could land
@@ -282,17 +283,27 @@ void TMemo::keyPressEvent(QKeyEvent* e)
     // class stay out of reach.
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         return;
+    // A chord with Alt or Ctrl is a command or nothing: its letter is never typed.
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+        PassOn(e, e->modifiers(), {});
+        return;
+    }
     // Shift+Enter would put a soft line break inside the line, which a document file cannot
     // hold; it makes an ordinary line break like Enter.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && e->modifiers().testFlag(Qt::ShiftModifier)) {
-        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
-                        e->isAutoRepeat(), ushort(e->count()));
-        QPlainTextEdit::keyPressEvent(&plain);
-        e->setAccepted(plain.isAccepted());
+        PassOn(e, e->modifiers() & ~Qt::ShiftModifier, e->text());
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+// Lets the base class handle `e` as if it came with other modifiers and text.
+void TMemo::PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent changed(e->type(), e->key(), modifiers, text, e->isAutoRepeat(), ushort(e->count()));
+    QPlainTextEdit::keyPressEvent(&changed);
+    e->setAccepted(changed.isAccepted());
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent* e)
@@ -343,11 +354,7 @@ void TMemo::paintEvent(QPaintEvent* e)
     QPlainTextEdit::paintEvent(e);
 
     QPainter painter(viewport());
-    // The colouring takes the face and size of the editor font, not its style.
-    QFont face(font().family());
-    face.setPointSizeF(font().pointSizeF());
-    face.setStyleHint(QFont::TypeWriter);
-    painter.setFont(face);
+    painter.setFont(PaintFont());
 
     const QRectF clip = e->rect();
     const QPointF offset = contentOffset();
@@ -368,6 +375,21 @@ void TMemo::paintEvent(QPaintEvent* e)
                 PaintRow(painter, line, text, box.topLeft(), clip);
         }
     }
+}
+
+// The colouring takes the face and size of the editor font, not its style. Every style property
+// is set here: the painter fills unset ones from the widget's own font.
+QFont TMemo::PaintFont() const
+{
+    QFont face(font().family());
+    face.setPointSizeF(font().pointSizeF());
+    face.setStyleHint(QFont::TypeWriter);
+    face.setWeight(QFont::Normal);
+    face.setStyle(QFont::StyleNormal);
+    face.setUnderline(false);
+    face.setStrikeOut(false);
+    face.setOverline(false);
+    return face;
 }
 
 // Draws the visible part of one display row, piece by piece, each at the x where the layout

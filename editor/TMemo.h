@@ -63,6 +63,8 @@ protected:
 
 private:
     void TextChanged();
+    void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
+    QFont PaintFont() const;
     void ApplyPalette();
     bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
     QTextLine RowAt(const QTextBlock& block, int position) const;

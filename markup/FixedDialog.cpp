@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -40,17 +41,52 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
     layout->addLayout(buttons);
 }
 
+// The keyboard starts in the first field, its text selected so that typing replaces it.
 int FixedDialog::Execute()
 {
     FillFromSelection(memo_->textCursor().selectedText());
+    const QList<QWidget*> order = TabOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    order.first()->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(order.first()))
+        edit->selectAll();
     return exec();
 }
 
+// The fields row by row, left to right, then "OK" and "Отмена".
+QList<QWidget*> FixedDialog::TabOrder() const
+{
+    QList<QWidget*> order;
+    for (int row = 0; row < fields_->rowCount(); ++row)
+        for (int column = 0; column < fields_->columnCount(); ++column)
+            AddFocusable(fields_->itemAtPosition(row, column), order);
+    order << Button1 << Button2;
+    return order;
+}
+
+void FixedDialog::AddFocusable(QLayoutItem* item, QList<QWidget*>& order)
+{
+    if (!item)
+        return;
+    if (QWidget* widget = item->widget()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !order.contains(widget))
+            order << widget;
+    } else if (QLayout* layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i)
+            AddFocusable(layout->itemAt(i), order);
+    }
+}
+
+// The text is used as typed: no completion from the items, no case folding, and Enter presses
+// "OK" as in the other fields instead of adding the text to the items.
 QComboBox* FixedDialog::EditableChoice(const QString& name, const QStringList& items, const QString& current)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
     box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     box->setCurrentText(current);
     return box;

@@ -7,13 +7,16 @@
 
 class QComboBox;
 class QGridLayout;
+class QLayoutItem;
 class QPushButton;
 class TMemo;
 
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:
-    // Refills the dialog's text field from the editor's selection and shows it modally.
+    // Refills the dialog's text field from the editor's selection and shows it modally, the
+    // keyboard in the first field. Tab runs through the fields top to bottom, then "OK" and
+    // "Отмена"; Enter in a field presses "OK".
     int Execute();
 
     QPushButton* Button1 = nullptr; // "OK"
@@ -38,6 +41,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QList<QWidget*> TabOrder() const;
+    static void AddFocusable(QLayoutItem* item, QList<QWidget*>& order);
+
     TMemo* memo_;
     QGridLayout* fields_;
 };

@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever the build, the tests and the run need and is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev qt6-webengine-dev libgl-dev
-          xvfb xauth x11-apps imagemagick fonts-dejavu-core libbenchmark-dev qt6-translations-l10n
+          xvfb xauth openbox x11-apps imagemagick fonts-dejavu-core libbenchmark-dev qt6-translations-l10n
           desktop-file-utils appstream shared-mime-info dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -45,9 +45,9 @@ void TestAbout::initTestCase()
 {
     form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
     about_ = form_->AboutF;
-    about_->setOpener([this](const QUrl& url) {
+    about_->setOpener([this](const QUrl& url, const std::function<void(bool)>& done) {
         opened_ += url;
-        return openerSucceeds_;
+        done(openerSucceeds_);
     });
 }
 

@@ -4,7 +4,10 @@
 #include "editor/TMemo.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +102,8 @@ class TestDocumentCommands : public QObject {
     Q_OBJECT
 private slots:
     void openShowsTheName();
+    void namesAreShownAsWritten_data();
+    void namesAreShownAsWritten();
     void saveOfUntitledRunsSaveAs();
     void saveAfterOpenWritesStraightBack();
     void untitledNameInAFolderIsSavedStraightBack();
@@ -115,6 +120,33 @@ private slots:
     void unmappableCharacterIsAskedAbout_data();
     void unmappableCharacterIsAskedAbout();
 };
+
+void TestDocumentCommands::namesAreShownAsWritten_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("[*] in the name") << u"docs"_s << u"a[*]b.ov"_s;
+    QTest::newRow("[*][*] in the name") << u"docs"_s << u"[*][*].ov"_s;
+    QTest::newRow("markup in the folder") << u"<b>big<i>"_s << u"&amp;.ov"_s;
+}
+
+// The caption the window manager gets and the text panel 0 draws are the name as it is written.
+void TestDocumentCommands::namesAreShownAsWritten()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    Window w;
+    w.form.show();
+    QVERIFY(QDir(w.dir.path()).mkpath(folder));
+    const QString path = w.Path(folder + u'/' + name);
+    Write(path, "x");
+    w.Open(path);
+    QCOMPARE(w.form.FileName, path);
+    QCOMPARE(w.form.windowHandle()->title(), name + u" - Orvanta Page Editor"_s);
+    auto* panel = w.form.StatusBar1->findChild<QLabel*>(u"Panel0"_s);
+    QCOMPARE(panel->text(), path);
+    QVERIFY(panel->sizeHint().width() >= panel->fontMetrics().horizontalAdvance(path));
+}
 
 void TestDocumentCommands::openShowsTheName()
 {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,8 @@ private slots:
     void readBool_data();
     void readBool();
     void readString();
+    void readingRules_data();
+    void readingRules();
     void missingOrUnreadableFileGivesDefaults();
     void setValue_data();
     void setValue();
@@ -66,10 +69,22 @@ void TestIniFile::readInteger_data()
     row("spaces around the value", "   42  ", 42);
     row("space inside the number", "4 2", 371);
     row("digits then letters", "12px", 371);
-    row("plus sign", "+5", 371);
+    row("plus sign", "+5", 5);
+    row("two signs", "+-5", 371);
+    row("sign alone", "-", 371);
+    row("hex after $", "$1F", 31);
+    row("$ alone is no number", "$", 371);
+    row("negative hex", "-0x10", -16);
+    row("8 hex digits, all set, are -1", "0xFFFFFFFF", -1);
+    row("8 hex digits, top bit set", "$80000000", INT_MIN);
+    row("leading zeros before 8 hex digits", "0x000000010", 16);
+    row("largest int", "2147483647", INT_MAX);
+    row("smallest int", "-2147483648", INT_MIN);
+    row("one past the largest int", "2147483648", 371);
+    row("quoted number", "\"16\"", 16);
     row("beyond int", "99999999999", 371);
-    row("hex beyond int", "0x100000000", 371);
-    row("negative hex", "0x-1", 371);
+    row("9 hex digits", "0x100000000", 371);
+    row("sign after 0x", "0x-1", 371);
     row("bytes 0x80-0xFF", "\xc0\xff", 371);
     QTest::newRow("missing key") << QByteArray("[Position]\r\nTop=5\r\n") << 371;
     QTest::newRow("key and section in other case") << QByteArray("[POSITION]\r\n  lEFT = 7\r\n") << 7;
@@ -78,6 +93,7 @@ void TestIniFile::readInteger_data()
     QTest::newRow("duplicate keys: the first counts") << QByteArray("[Position]\r\nLeft=1\r\nLeft=2\r\n") << 1;
     QTest::newRow("LF line ends") << QByteArray("[Position]\nLeft=16\n") << 16;
     QTest::newRow("no line break at the end") << QByteArray("[Position]\r\nLeft=16") << 16;
+    QTest::newRow("CR line ends") << QByteArray("[Position]\rTop=1\rLeft=16\r") << 16;
     QTest::newRow("garbage lines around the key")
         << QByteArray("junk\r\n[Position]\r\n@@@\r\n=5\r\nLeft=16\r\n\x80\xff\r\n") << 16;
 }
@@ -126,6 +142,46 @@ void TestIniFile::readString()
     QCOMPARE(ini.ReadString("Settings", "Missing", "d"), std::string("d"));
 }
 
+void TestIniFile::readingRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("fallback");
+    QTest::addColumn<QByteArray>("expected");
+    const auto row = [](const char* name, const QByteArray& file, const QByteArray& expected) {
+        QTest::newRow(name) << file << QByteArray("dflt") << expected;
+    };
+    row("double quotes dropped", "[Settings]\r\nFont=\"Courier New\"\r\n", "Courier New");
+    row("single quotes dropped", "[Settings]\r\nFont='Courier New'\r\n", "Courier New");
+    row("quotes dropped after the blanks, blanks inside kept", "[Settings]\r\nFont= \" a b \" \r\n", " a b ");
+    row("unmatched quotes kept", "[Settings]\r\nFont=\"Courier'\r\n", "\"Courier'");
+    row("a lone quote kept", "[Settings]\r\nFont=\"\r\n", "\"");
+    row("quotes inside kept", "[Settings]\r\nFont=a \"b\" c\r\n", "a \"b\" c");
+    row("LF line ends", "[Settings]\nSize=9\nFont=Mono\n", "Mono");
+    row("CR line ends", "[Settings]\rSize=9\rFont=Mono\r", "Mono");
+    row("mixed line ends", "[Other]\rFont=x\n[Settings]\r\nFont=Mono", "Mono");
+    row("text after the header's ] ignored", "[Settings] ; note\r\nFont=Mono\r\n", "Mono");
+    row("header runs to its last ]", "[Settings] ; [x]\r\nFont=no\r\n", "dflt");
+    row("a line without ] is no header", "[Settings\r\nFont=no\r\n", "dflt");
+    row("a broken header leaves the section open", "[Settings]\r\n[Other\r\nFont=Mono\r\n", "Mono");
+    row("blanks around the header name", "[ \tSettings\t ]\r\nFont=Mono\r\n", "Mono");
+    row("tabs around key and value", "[Settings]\r\n\tFont\t=\tMono\t\r\n", "Mono");
+    row("DOS end-of-file byte around the value", "[Settings]\r\nFont=Mono\x1a\r\n\x1a", "Mono");
+    row("DOS end-of-file byte before the key", "[Settings]\r\n\x1a" "Font=Mono\r\n", "Mono");
+    QTest::newRow("a default loses its trailing blanks")
+        << QByteArray("[Settings]\r\n") << QByteArray(" Lucida  ") << QByteArray(" Lucida");
+}
+
+void TestIniFile::readingRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, fallback);
+    QFETCH(QByteArray, expected);
+    const QString path = dir_.filePath(u"rules.ini"_s);
+    QVERIFY(WriteFile(path, file));
+    const ov::IniFile ini(path.toStdString());
+    QCOMPARE(QByteArray::fromStdString(ini.ReadString("Settings", "Font", Bytes(fallback))), expected);
+}
+
 void TestIniFile::missingOrUnreadableFileGivesDefaults()
 {
     const ov::IniFile missing(dir_.filePath(u"none.ini"_s).toStdString());
@@ -149,8 +205,10 @@ void TestIniFile::setValue_data()
     QTest::newRow("existing key rewritten in place, line end kept")
         << QByteArray("[Position]\r\nLeft = 1\r\nTop=2\r\n") << QByteArray("Left")
         << QByteArray("[Position]\r\nLeft=5\r\nTop=2\r\n");
-    QTest::newRow("key in other case rewritten")
-        << QByteArray("[position]\nLEFT=1\n") << QByteArray("Left") << QByteArray("[position]\nLeft=5\n");
+    QTest::newRow("key in other case rewritten, its spelling kept")
+        << QByteArray("[position]\nLEFT=1\n") << QByteArray("Left") << QByteArray("[position]\nLEFT=5\n");
+    QTest::newRow("CR line ends kept")
+        << QByteArray("[Position]\rLeft=1\rTop=2\r") << QByteArray("Left") << QByteArray("[Position]\rLeft=5\rTop=2\r");
     QTest::newRow("only the first of duplicate keys changes")
         << QByteArray("[Position]\r\nLeft=1\r\nLeft=2\r\n") << QByteArray("Left")
         << QByteArray("[Position]\r\nLeft=5\r\nLeft=2\r\n");

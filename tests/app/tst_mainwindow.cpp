@@ -1,9 +1,11 @@
+#include "FreshForm.h"
 #include "app/OVEditor.h"
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 #include "tests/GuiTestMain.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -70,7 +73,7 @@ const std::vector<MenuRow>& MenuTable()
         {"insert1", "N7", u"Рисунок-ссылка..."_s, "Ctrl+Alt+L"},
         {"insert1", "N10", {}},
         {"insert1", "N16", u"Бегущая строка..."_s},
-        {"insert1", "N2", u"Обрыв строки"_s, "Ctrl+Return; Ctrl+Enter"},
+        {"insert1", "N2", u"Обрыв строки"_s, "Ctrl+Enter; Ctrl+Return"},
         {"insert1", "N32", u"Цвет..."_s},
         {"settings1", "N3", u"Шрифт..."_s, "Alt+F"},
         {"settings1", "WordWrap1", u"Перенос по словам"_s},
@@ -137,6 +140,10 @@ private slots:
     void statusPanels();
     void repaintCommands_data();
     void repaintCommands();
+    void everyShortcutRunsItsCommand_data();
+    void everyShortcutRunsItsCommand();
+    void chordsWithoutACommandTypeNothing_data();
+    void chordsWithoutACommandTypeNothing();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -282,6 +289,106 @@ void TestMainWindow::repaintCommands()
     else
         form.Item(how.toLatin1().constData())->trigger();
     QTRY_VERIFY(paints.count > 0);
+}
+
+// Each key is pressed on whatever has the keyboard after start-up, with "Go Home" typed and
+// "Home" selected by keys. What the command did shows as the modal window it opened (closed
+// again with Escape), the window it showed, or the editor's text and the clipboard afterwards.
+void TestMainWindow::everyShortcutRunsItsCommand_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("effect");
+    const auto row = [](const char* item, QKeyCombination key, const QString& effect) {
+        const QString name = QString::fromLatin1(item) + u' ' + QKeySequence(key).toString();
+        QTest::newRow(qPrintable(name)) << QString::fromLatin1(item) << QKeySequence(key) << effect;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    row("new1", Qt::CTRL | Qt::Key_N, u"modal QMessageBox: Orvanta Page Editor"_s); // asks about the typed text
+    row("open1", Qt::CTRL | Qt::Key_O, u"modal QMessageBox: Orvanta Page Editor"_s);
+    row("save1", Qt::CTRL | Qt::Key_S, u"modal QFileDialog: Save As"_s);
+    row("N25", QKeyCombination(Qt::Key_F2), u"modal TFinishF: Преобразование"_s);
+    row("close1", Qt::ALT | Qt::Key_F4, u"modal QMessageBox: Orvanta Page Editor"_s);
+    row("undo1", Qt::CTRL | Qt::Key_Z, u"text  clipboard Cat"_s);
+    row("cut1", Qt::CTRL | Qt::Key_X, u"text Go  clipboard Home"_s);
+    row("copy1", Qt::CTRL | Qt::Key_C, u"text Go Home clipboard Home"_s);
+    row("paste1", Qt::CTRL | Qt::Key_V, u"text Go Cat clipboard Cat"_s);
+    row("delete1", Qt::CTRL | Qt::Key_D, u"text Go  clipboard Cat"_s);
+    row("find1", Qt::ALT | Qt::Key_F, u"window FindDialog"_s);
+    row("findnext1", QKeyCombination(Qt::Key_F3), u"window FindDialog"_s);
+    row("replace1", Qt::ALT | Qt::Key_R, u"window ReplaceDialog"_s);
+    row("selectall1", Qt::CTRL | Qt::Key_A, u"selected Go Home"_s);
+    row("N34", QKeyCombination(Qt::Key_F4), u"text Go Home clipboard Cat"_s);
+    row("N1", Qt::CTRL | Qt::Key_L, u"modal TLinkF: Ссылка"_s);
+    row("N11", Qt::CTRL | Qt::Key_U, u"modal QInputDialog: Ссылка на пользователя"_s);
+    row("N13", Qt::CTRL | Qt::Key_R, u"modal QInputDialog: Ссылка на рубрику"_s);
+    row("N14", Qt::CTRL | Qt::Key_F, u"modal QInputDialog: Ссылка на файл"_s);
+    row("N4", Qt::CTRL | Qt::Key_I, u"modal TImageF: Рисунок"_s);
+    row("N6", QKeyCombination(ctrlAlt, Qt::Key_I), u"modal TImageWidthF: Рисунок"_s);
+    row("N7", QKeyCombination(ctrlAlt, Qt::Key_L), u"modal TImageLinkF: Рисунок-ссылка"_s);
+    row("N2", Qt::CTRL | Qt::Key_Enter, u"text Go ^br^ clipboard Cat"_s);
+    row("N2", Qt::CTRL | Qt::Key_Return, u"text Go ^br^ clipboard Cat"_s);
+    row("about1", QKeyCombination(Qt::Key_F1), u"modal TAboutF: О программе"_s);
+}
+
+void TestMainWindow::everyShortcutRunsItsCommand()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, effect);
+    FreshForm fresh;
+    TForm1& form = *fresh.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QGuiApplication::clipboard()->setText(u"Cat"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"Go Home"_s);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(form.Memo1->textCursor().selectedText(), u"Home"_s);
+
+    QString seen;
+    QTimer modalWatch;
+    modalWatch.callOnTimeout(this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen = u"modal %1: %2"_s.arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    });
+    modalWatch.start(10);
+    QSignalSpy ran(form.Item(item.toLatin1().constData()), &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    modalWatch.stop();
+    for (const char* window : {"FindDialog", "ReplaceDialog"}) {
+        auto* dialog = form.findChild<QWidget*>(QString::fromLatin1(window));
+        if (dialog->isVisible()) {
+            seen = u"window "_s + QString::fromLatin1(window);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    }
+    if (seen.isEmpty() && effect.startsWith(u"selected"_s))
+        seen = u"selected "_s + form.Memo1->textCursor().selectedText();
+    else if (seen.isEmpty())
+        seen = u"text %1 clipboard %2"_s.arg(form.Memo1->toPlainText(), QGuiApplication::clipboard()->text());
+    QCOMPARE(ran.count(), 1);
+    QCOMPARE(seen, effect);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Memo1);
+}
+
+void TestMainWindow::chordsWithoutACommandTypeNothing_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    for (const char* chord : {"Alt+E", "Alt+A", "Alt+Shift+Q", "Ctrl+E", "Ctrl+Alt+E", "Alt+1"})
+        QTest::newRow(chord) << QKeySequence(QString::fromLatin1(chord));
+}
+
+void TestMainWindow::chordsWithoutACommandTypeNothing()
+{
+    QFETCH(QKeySequence, key);
+    FreshForm fresh;
+    QVERIFY(QTest::qWaitForWindowActive(fresh.form.get()));
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
+    QCOMPARE(fresh.form->Memo1->toPlainText(), u"abc"_s);
 }
 
 OV_GUI_TEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "MessageBoxCatcher.h"
 #include "app/OVEditor.h"
+#include "browser/BrowserPage.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -62,6 +65,11 @@ private slots:
     void unrelatedContentSurvivesARun();
     void unwritableSettingsFolderIsReportedOnce();
     void fontDialogOpensOnItsOwnLastChoice();
+    void badStoredValuesGiveAUsableWindow_data();
+    void badStoredValuesGiveAUsableWindow();
+    void keyboardIsInTheEditorAfterStartUp_data();
+    void keyboardIsInTheEditorAfterStartUp();
+    void editorPageTakesTheKeyboardBack();
 
 private:
     QString SettingsFile() const { return config_->filePath(ProductPath + u"/Settings/Settings.ini"_s); }
@@ -104,7 +112,7 @@ void TestSettings::firstRunMakesFoldersAndWritesDefaults()
                               ProductPath + u"/Settings"_s, ProductPath + u"/Temp"_s};
     for (const QString& folder : folders)
         QVERIFY2(QFileInfo(config_->filePath(folder)).isDir(), qPrintable(folder));
-    QCOMPARE(form->geometry(), QRect(371, 328, 535, 368));
+    QCOMPARE(form->frameGeometry(), QRect(371, 328, 535, 368));
     QCOMPARE(Switches(*form), u"SWB"_s);
     QCOMPARE(form->Memo1->font().family(), u"Lucida Console"_s);
     QCOMPARE(form->Memo1->font().pointSize(), 10);
@@ -140,7 +148,7 @@ void TestSettings::startUpWithSettingsFile()
     QFETCH(QString, switches);
     PrepareFile(file);
     auto form = Start();
-    QCOMPARE(form->geometry().x(), left);
+    QCOMPARE(form->frameGeometry().x(), left);
     QCOMPARE(Switches(*form), switches);
 }
 
@@ -227,7 +235,7 @@ void TestSettings::unwritableSettingsFolderIsReportedOnce()
     blocker.close();
     MessageBoxCatcher boxes; // made first, so it outlives the window even when a check fails
     auto form = Start();
-    QCOMPARE(form->geometry(), QRect(371, 328, 535, 368));
+    QCOMPARE(form->frameGeometry(), QRect(371, 328, 535, 368));
     form.reset();
     QCOMPARE(boxes.seen, QStringList{u"Orvanta Page Editor: Unable to write to "_s + SettingsFile()});
     QVERIFY(QFileInfo(blocker.fileName()).isFile());
@@ -257,6 +265,115 @@ void TestSettings::fontDialogOpensOnItsOwnLastChoice()
     form->Item("N3")->trigger();
     QCOMPARE(opened.family(), chosen.family());
     QCOMPARE(opened.pointSize(), 13);
+}
+
+// The offscreen screen is 800 x 800; windows there have no frame, so outer and inner bounds agree.
+void TestSettings::badStoredValuesGiveAUsableWindow_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QString>("font");
+    const auto row = [](const char* name, const QByteArray& file, QRect bounds, int size = 10,
+                        const QString& font = u"Lucida Console"_s) {
+        QTest::newRow(name) << file << bounds << size << font;
+    };
+    row("Width=-5, Height=0: the defaults", "[Position]\r\nWidth=-5\r\nHeight=0\r\n", {371, 328, 535, 368});
+    row("Width=99999999: cut to the screen", "[Position]\r\nLeft=0\r\nWidth=99999999\r\n", {0, 328, 800, 368});
+    row("Left=Top=2147483000: onto the screen", "[Position]\r\nLeft=2147483000\r\nTop=2147483000\r\n",
+        {265, 432, 535, 368});
+    row("Top=-500: title bar onto the screen", "[Position]\r\nTop=-500\r\n", {265, 0, 535, 368});
+    row("usable values kept as read", "[Position]\r\nLeft=$10\r\nTop=0\r\nWidth=150\r\nHeight=100\r\n",
+        {16, 0, 150, 100});
+    row("Size=2147483647: the default size", "[Settings]\r\nSize=2147483647\r\n", {371, 328, 535, 368});
+    row("Size=-3: the default size", "[Settings]\r\nSize=-3\r\n", {371, 328, 535, 368});
+    row("Size=200 kept", "[Settings]\r\nSize=200\r\n", {371, 328, 535, 368}, 200);
+    row("quoted font name", "[Settings]\r\nFont=\"DejaVu Sans Mono\"\r\n", {371, 328, 535, 368}, 10,
+        u"DejaVu Sans Mono"_s);
+}
+
+void TestSettings::badStoredValuesGiveAUsableWindow()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QRect, bounds);
+    QFETCH(int, fontSize);
+    QFETCH(QString, font);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    PrepareFile(file);
+    auto form = Start();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->frameGeometry(), bounds);
+    QCOMPARE(form->Memo1->font().pointSize(), fontSize);
+    QCOMPARE(form->Memo1->font().family(), font);
+    form.reset();
+    // What was mended is what the next run reads.
+    const QByteArray after = ReadFile(SettingsFile());
+    QVERIFY2(after.contains(QByteArray("Width=" + QByteArray::number(bounds.width()) + "\r\n")), after.constData());
+    QVERIFY2(after.contains(QByteArray("Size=" + QByteArray::number(fontSize) + "\r\n")), after.constData());
+}
+
+// Every combination of the four switches; what is typed straight after start-up reaches the
+// editor, and the arrow keys move in the text instead of switching pages.
+void TestSettings::keyboardIsInTheEditorAfterStartUp_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    const char* keys[] = {"Read_Only", "StatusBar", "WordWrap", "Browser"};
+    for (int bits = 0; bits < 16; ++bits) {
+        QByteArray file = "[Settings]\r\n";
+        QStringList name;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray line = QByteArray(keys[i]) + '=' + QByteArray::number((bits >> i) & 1);
+            file += line + "\r\n";
+            name << QString::fromLatin1(line);
+        }
+        QTest::newRow(qPrintable(name.join(u' '))) << file << ((bits & 1) ? QString() : u"ab"_s);
+    }
+}
+
+void TestSettings::keyboardIsInTheEditorAfterStartUp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    PrepareFile(file);
+    auto form = Start();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(form->Memo1->toPlainText(), typed);
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+}
+
+// Clicking the editor's tab after the browser's, or the Browser switch, gives the keyboard back
+// to the editor.
+void TestSettings::editorPageTakesTheKeyboardBack()
+{
+    auto form = Start();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTabBar* tabs = form->PageControl1->tabBar();
+    const auto click = [&](QWidget* page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(page)).center());
+    };
+    click(form->TabSheet3);
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
+    QTest::mouseClick(form->Browser->IEAddress1, Qt::LeftButton); // the user works in the address box
+    QCOMPARE(QApplication::focusWidget(), form->Browser->IEAddress1);
+    click(form->TabSheet2);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClicks(QApplication::focusWidget(), u"a"_s);
+
+    click(form->TabSheet3);
+    QTest::mouseClick(form->Browser->IEAddress1, Qt::LeftButton);
+    form->Item("browser1")->trigger();
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClicks(QApplication::focusWidget(), u"b"_s);
+    form->Item("browser1")->trigger();
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
+    QCOMPARE(form->Memo1->toPlainText(), u"abc"_s);
 }
 
 QTEST_MAIN(TestSettings)

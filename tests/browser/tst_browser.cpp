@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -125,6 +126,7 @@ private slots:
     void statusHeaderSectionsKeepTheirLimits_data();
     void statusHeaderSectionsKeepTheirLimits();
     void browserSwitchOffAndOnWhileAPageLoads();
+    void progressBarStartsAt88By22();
 
 private:
     void Load(const std::function<void()>& start);
@@ -319,6 +321,20 @@ void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
     QTRY_COMPARE_WITH_TIMEOUT(form.Browser->WebBrowser1->title(), u"Two"_s, LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(form.Browser->ProgressBar1->value(), 1, LoadTimeout);
     QCOMPARE(form.Browser->IEAddress1->text(), server_->Address("/page2.html"));
+}
+
+// In a wide page and in the first-run window alike; the splitter handle still widens it.
+void TestBrowser::progressBarStartsAt88By22()
+{
+    QTRY_COMPARE(browser_->ProgressBar1->size(), QSize(88, 22));
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.Browser->ProgressBar1->size(), QSize(88, 22));
+    auto* splitter = form.Browser->findChild<QSplitter*>(u"Splitter1"_s);
+    splitter->setSizes({150, 1000});
+    QCOMPARE(form.Browser->ProgressBar1->width(), 150);
 }
 
 OV_GUI_TEST_MAIN(TestBrowser)

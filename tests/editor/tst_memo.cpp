@@ -120,6 +120,8 @@ private slots:
     void caretPanelCatchesUpOnALongDocument();
     void visibleLineCountIsHeightOverFontHeightPlusTwo();
     void shiftEnterMakesAnOrdinaryLineBreak();
+    void colouringTakesNoFontStyle_data();
+    void colouringTakesNoFontStyle();
 };
 
 void TestMemo::painting_data()
@@ -373,6 +375,32 @@ void TestMemo::shiftEnterMakesAnOrdinaryLineBreak()
     QTest::keyClicks(memo.get(), u"c"_s);
     QCOMPARE(memo->toPlainText(), u"ab\n\nc"_s);
     QCOMPARE(memo->document()->blockCount(), 3);
+}
+
+void TestMemo::colouringTakesNoFontStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const char* style : {"bold", "italic", "underline", "strike-out", "all four"})
+        QTest::newRow(style) << QString::fromLatin1(style);
+}
+
+// One plain word, drawn where its row starts: in a styled font it must look exactly as in the
+// regular font of the same face and size.
+void TestMemo::colouringTakesNoFontStyle()
+{
+    QFETCH(QString, style);
+    auto memo = MakeMemo(true);
+    memo->setPlainText(u"Home"_s);
+    const QImage regular = Paint(*memo);
+    QFont styled = memo->font();
+    const bool all = style == u"all four"_s;
+    styled.setBold(all || style == u"bold"_s);
+    styled.setItalic(all || style == u"italic"_s);
+    styled.setUnderline(all || style == u"underline"_s);
+    styled.setStrikeOut(all || style == u"strike-out"_s);
+    memo->setFont(styled);
+    QVERIFY(InksIn(regular, regular.rect()) == u"black"_s);
+    QCOMPARE(Paint(*memo), regular);
 }
 
 QTEST_MAIN(TestMemo)

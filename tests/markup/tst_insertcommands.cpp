@@ -15,10 +15,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -146,12 +148,21 @@ private slots:
     void otherColoursOpensTheColourDialog();
     void schemeColourFollowsTheDesktop();
     void buttonShowsItsColour();
+    void dialogsTakeTheKeyboard_data();
+    void dialogsTakeTheKeyboard();
+    void typingStraightIntoTheDialog_data();
+    void typingStraightIntoTheDialog();
+    void viewFollowsTheCaretAfterInsertion_data();
+    void viewFollowsTheCaretAfterInsertion();
 
 private:
     // Sets the editor to "Go Home now" with `selected` (a word of it, or nothing) selected.
     void SetText(const QString& selected);
     QString InsertThrough(const char* item, const QStringList& fills);
     QString MemoText() const { return form_->Memo1->toPlainText(); }
+    // Presses `key` in the editor, or chooses `item` when the key is empty, and hands the dialog
+    // that opens to `act`; false when none opens.
+    bool OpenByKey(const QString& item, const QKeySequence& key, const std::function<void(QWidget*)>& act);
 
     std::unique_ptr<TForm1> form_;
 };
@@ -194,6 +205,21 @@ QString TestInsertCommands::InsertThrough(const char* item, const QStringList& f
         QTest::mouseClick(dialog->findChild<QPushButton*>(u"Button1"_s), Qt::LeftButton);
     });
     return opened ? MemoText() : u"(no dialog)"_s;
+}
+
+bool TestInsertCommands::OpenByKey(const QString& item, const QKeySequence& key,
+                                   const std::function<void(QWidget*)>& act)
+{
+    const auto open = [&] {
+        if (key.isEmpty()) // the running line has no shortcut
+            form_->Item(item.toLatin1().constData())->trigger();
+        else
+            QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    };
+    return DriveModal(open, [&](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        act(dialog);
+    });
 }
 
 void TestInsertCommands::dialogInsertsOverTheSelection_data()
@@ -472,6 +498,154 @@ void TestInsertCommands::buttonShowsItsColour()
     QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));
     QVERIFY(pixelsOf(runLine->ColBg, QColor(255, 0, 0)) > 200);
     runLine->hide();
+}
+
+namespace {
+
+// The field that has the keyboard, by its name; the text box of a combo box stands for the box.
+QString FocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return u"(none)"_s;
+    if (focus->objectName().isEmpty() && qobject_cast<QComboBox*>(focus->parentWidget()))
+        focus = focus->parentWidget();
+    return focus->objectName();
+}
+
+// Presses keys one at a time on whatever has the keyboard: "\t" is Tab, "\n" is Enter.
+void PressKeys(const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == u'\t')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else if (c == u'\n')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+}
+
+void AddDialogRows(const std::function<void(const char*, const QString&, const char*)>& row)
+{
+    row("link", u"N1"_s, "Ctrl+L");
+    row("image", u"N4"_s, "Ctrl+I");
+    row("sized image", u"N6"_s, "Ctrl+Alt+I");
+    row("image link", u"N7"_s, "Ctrl+Alt+L");
+    row("running line", u"N16"_s, "");
+}
+
+} // namespace
+
+// The keyboard starts in the first field; Tab goes through the fields top to bottom, then "OK"
+// and "Отмена", and round again; when the dialog closes, the editor has the keyboard again.
+void TestInsertCommands::dialogsTakeTheKeyboard_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QStringList>("order");
+    const std::map<QString, QStringList> orders = {
+        {u"N1"_s, {u"EditText"_s, u"RadioButton1"_s, u"EditLink"_s}}, // the radio pair is one stop
+        {u"N4"_s, {u"EditID"_s, u"ComboBox2"_s, u"Edit1"_s, u"CheckBox2"_s}},
+        {u"N6"_s, {u"EditID"_s, u"ComboBox2"_s, u"EditW"_s, u"Edit1"_s, u"CheckBox2"_s}},
+        {u"N7"_s, {u"EditID"_s, u"ComboBox2"_s, u"Edit2"_s, u"Edit1"_s, u"CheckBox2"_s}},
+        {u"N16"_s, {u"EditText"_s, u"ComboBoxType"_s, u"ColText"_s, u"ColBg"_s, u"ComboBoxPosition"_s, u"EditLoop"_s}},
+    };
+    AddDialogRows([&](const char* name, const QString& item, const char* key) {
+        const QStringList fields = orders.at(item);
+        QTest::newRow(name) << item << QKeySequence(QString::fromLatin1(key))
+                            << fields + QStringList{u"Button1"_s, u"Button2"_s, fields.first()};
+    });
+}
+
+void TestInsertCommands::dialogsTakeTheKeyboard()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QStringList, order);
+    QStringList seen;
+    QVERIFY(OpenByKey(item, key, [&](QWidget*) {
+        seen << FocusName();
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << FocusName();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    QCOMPARE(seen, order);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+    QCOMPARE(MemoText(), Before + u"Home"_s + After);
+}
+
+// The user opens the dialog with its key and types at once; Enter in any field presses "OK", and
+// what was typed into a combo box goes into the tag as typed.
+void TestInsertCommands::typingStraightIntoTheDialog_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("tag");
+    const auto row = [](const char* name, const char* item, const char* key, const char* keys, const char* tag) {
+        QTest::newRow(name) << QString::fromLatin1(item) << QKeySequence(QString::fromLatin1(key))
+                            << QString::fromLatin1(keys) << QString::fromLatin1(tag);
+    };
+    row("link: text typed over the selection", "N1", "Ctrl+L", "Hi\n", "^url^http://^Hi^");
+    row("image: number typed at once", "N4", "Ctrl+I", "15\n", "^jpg15^Home^");
+    row("image: format in capitals stays", "N4", "Ctrl+I", "15\tPNG\n", "^PNG15^Home^");
+    row("image: the start of a format stays", "N4", "Ctrl+I", "15\tjp\n", "^jp15^Home^");
+    row("image: Enter on the check box", "N4", "Ctrl+I", "15\t\t\t\n", "^jpg15^Home^");
+    row("sized image: width typed over", "N6", "Ctrl+Alt+I", "7\t\t96\n", "^jpg7:96^Home^");
+    row("image link: address typed over", "N7", "Ctrl+Alt+L", "3\t\tftp://x\n", "^url^ftp://x^jpg3^Home^");
+    row("running line: kind in lower case stays", "N16", "", "Hi\tscroll\n", "^run:scroll:FFFFFF:left:100:000000^Hi^");
+    row("running line: direction in capitals stays", "N16", "", "Hi\t\t\t\tRIGHT\n",
+        "^run:Scroll:FFFFFF:RIGHT:100:000000^Hi^");
+}
+
+void TestInsertCommands::typingStraightIntoTheDialog()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, keys);
+    QFETCH(QString, tag);
+    bool closed = false;
+    QVERIFY(OpenByKey(item, key, [&](QWidget* dialog) {
+        PressKeys(keys);
+        closed = !dialog->isVisible();
+    }));
+    QVERIFY(closed);
+    QCOMPARE(MemoText(), Before + tag + After);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+}
+
+// The caret sits far below the view when the tag goes in; the view follows it as it does after typing.
+void TestInsertCommands::viewFollowsTheCaretAfterInsertion_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("line break key") << u"N2"_s << QKeySequence(u"Ctrl+Return"_s);
+    AddDialogRows([](const char* name, const QString& item, const char* key) {
+        QTest::newRow(name) << item << QKeySequence(QString::fromLatin1(key));
+    });
+}
+
+void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    TMemo* memo = form_->Memo1;
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << u"line %1"_s.arg(i);
+    memo->setPlainText(lines.join(u'\n'));
+    memo->moveCursor(QTextCursor::End);
+    memo->verticalScrollBar()->setValue(0); // the user scrolls back to the top
+    QVERIFY(!memo->viewport()->rect().contains(memo->cursorRect()));
+    if (item == u"N2"_s)
+        QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    else
+        QVERIFY(OpenByKey(item, key, [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }));
+    QVERIFY(memo->toPlainText().size() > lines.join(u'\n').size());
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 }
 
 QTEST_MAIN(TestInsertCommands)
