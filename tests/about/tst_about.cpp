@@ -6,9 +6,13 @@
 #include "tests/GuiTestMain.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -31,6 +35,8 @@ private slots:
     void linkLabelsTurnRedUnderTheMouse_data();
     void linkLabelsTurnRedUnderTheMouse();
     void helpItemShowsTheBox();
+    void errorReportGoesByTheOpenersExitStatus_data();
+    void errorReportGoesByTheOpenersExitStatus();
 
 private:
     void Activate(const QString& control);
@@ -191,6 +197,53 @@ void TestAbout::helpItemShowsTheBox()
     QCOMPARE(look.pixelColor(343, 45), QColor(71, 136, 243));
     QCOMPARE(about_->findChild<QLabel*>(u"Image1"_s)->pixmap().size(), QSize(32, 32));
     QVERIFY(QRegularExpression(u"^Дата сборки: \\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(about_->Label2->toolTip()).hasMatch());
+}
+
+// The desktop's own opener, xdg-open, replaced on PATH by a script that opens nothing: it notes
+// the address, takes a while, and exits with the status the row gives; "none" leaves no opener.
+void TestAbout::errorReportGoesByTheOpenersExitStatus_data()
+{
+    QTest::addColumn<QString>("exitStatus");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList failed{u"Orvanta Page Editor: Авто метод потерпел неудачу."_s};
+    QTest::newRow("a mail program took the address") << u"0"_s << QStringList();
+    QTest::newRow("no program for mailto: (exit status 3)") << u"3"_s << failed;
+    QTest::newRow("opener failed (exit status 1)") << u"1"_s << failed;
+    QTest::newRow("no opener at all") << u"none"_s << failed;
+}
+
+void TestAbout::errorReportGoesByTheOpenersExitStatus()
+{
+    QFETCH(QString, exitStatus);
+    QFETCH(QStringList, messages);
+    QTemporaryDir bin;
+    const QString noted = bin.filePath(u"address"_s);
+    if (exitStatus != u"none"_s) {
+        QFile script(bin.filePath(u"xdg-open"_s));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(u"#!/bin/sh\necho \"$1\" > '%1'\nsleep 0.5\nexit %2\n"_s.arg(noted, exitStatus).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+    TAboutF about(nullptr); // with the desktop's opener
+    about.show();
+    MessageBoxCatcher catcher;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(about.Button2, Qt::LeftButton);
+    const qint64 clickTook = clock.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(about.findChildren<QProcess*>().isEmpty(), 10000);
+    qputenv("PATH", path);
+    QVERIFY2(clickTook < 400, "the window waited for the opener");
+    QTRY_COMPARE(catcher.seen, messages);
+    QVERIFY(about.isVisible());
+    if (exitStatus != u"none"_s) {
+        QFile address(noted);
+        QVERIFY(address.open(QIODevice::ReadOnly));
+        QVERIFY(address.readAll().startsWith(QByteArray("mailto:" + Addresses::MakerEmail().toLatin1() + "?subject=")));
+    }
 }
 
 OV_GUI_TEST_MAIN(TestAbout)
