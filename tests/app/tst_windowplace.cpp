@@ -67,7 +67,7 @@ void TestWindowPlace::usableBounds()
     QFETCH(std::vector<ov::Box>, screens);
     QFETCH(ov::Box, expected);
     const ov::Box place = ov::UsableWindowBounds(stored, Defaults, screens);
-    const auto text = [](const ov::Box& b) {
+    const auto text = [](const ov::Box& b) -> QByteArray {
         return QByteArray::number(b.left) + ',' + QByteArray::number(b.top) + ' ' + QByteArray::number(b.width)
             + 'x' + QByteArray::number(b.height);
     };
