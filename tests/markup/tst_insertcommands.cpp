@@ -218,6 +218,7 @@ bool TestInsertCommands::OpenByKey(const QString& item, const QKeySequence& key,
     };
     return DriveModal(open, [&](QWidget* dialog) {
         QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
         act(dialog);
     });
 }
