@@ -80,8 +80,9 @@ struct Fixture {
     {
         QWidget other;
         other.show();
-        other.activateWindow();
-        QTRY_VERIFY(other.isActiveWindow());
+        // The main window takes the keyboard back once after its last question closed; the user
+        // then clicks the other window again.
+        QTRY_VERIFY((other.activateWindow(), other.isActiveWindow()));
         other.close();
         const int before = activations.count;
         form->activateWindow();
