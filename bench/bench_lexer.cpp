@@ -1,5 +1,6 @@
-// Lexes 64 MiB of generated markup row by row and counts carets with memchr over the same
-// buffer; prints both throughputs and the lexer's time as a multiple of the memchr pass.
+// Lexes 64 MiB of generated markup row by row, with CutRow and with the byte-by-byte reference
+// cutter, and counts carets with memchr over the same buffer; prints the throughputs, the
+// lexer's time as a multiple of the memchr pass and its speed-up over the reference.
 
 #include "editor/Lexer.h"
 
@@ -39,7 +40,9 @@ const std::string& Markup()
     return buffer;
 }
 
-void Lexer(benchmark::State& state)
+// Cuts every row of the markup with `cut` and counts the keywords.
+template <class Cutter>
+void LexRows(benchmark::State& state, Cutter cut)
 {
     const std::string& text = Markup();
     for (auto _ : state) {
@@ -50,13 +53,23 @@ void Lexer(benchmark::State& state)
             const char* lf = static_cast<const char*>(std::memchr(row, '\n', std::size_t(end - row)));
             const char* rowEnd = lf ? lf : end;
             const std::size_t length = std::size_t(rowEnd - row) - (rowEnd > row && rowEnd[-1] == '\r');
-            ov::CutRow(std::string_view(row, length),
-                       [&](const ov::Piece& piece) { keywords += piece.kind == ov::TokenKind::Keyword; });
+            cut(std::string_view(row, length),
+                [&](const ov::Piece& piece) { keywords += piece.kind == ov::TokenKind::Keyword; });
             row = rowEnd + 1;
         }
         benchmark::DoNotOptimize(keywords);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
+void Lexer(benchmark::State& state)
+{
+    LexRows(state, [](std::string_view row, auto&& sink) { ov::CutRow(row, sink); });
+}
+
+void LexerByteByByte(benchmark::State& state)
+{
+    LexRows(state, [](std::string_view row, auto&& sink) { ov::CutRowByteByByte(row, sink); });
 }
 
 void MemchrCarets(benchmark::State& state)
@@ -91,6 +104,7 @@ public:
 } // namespace
 
 BENCHMARK(Lexer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LexerByteByByte)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(MemchrCarets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
@@ -99,9 +113,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double lexer = reporter.seconds["Lexer/min_time:2.000"];
+    const double reference = reporter.seconds["LexerByteByByte/min_time:2.000"];
     const double memchr = reporter.seconds["MemchrCarets/min_time:2.000"];
-    if (lexer > 0 && memchr > 0)
-        std::printf("lexer: %.2f GB/s; %.1f times the memchr pass\n", double(BufferSize) / (lexer / 1e3) / 1e9,
-                    lexer / memchr);
+    if (lexer > 0 && reference > 0 && memchr > 0)
+        std::printf("lexer: %.2f GB/s; %.1f times the memchr pass; %.1f times as fast as byte by byte\n",
+                    double(BufferSize) / (lexer / 1e3) / 1e9, lexer / memchr, reference / lexer);
     benchmark::Shutdown();
 }

@@ -4,31 +4,6 @@
 
 namespace ov {
 
-namespace detail {
-
-static constexpr std::array<std::uint8_t, 256> MakeByteClass()
-{
-    std::array<std::uint8_t, 256> table{};
-    for (int b : {32, 33, 34, 37, 58, 59, 61, 63, 96, 123, 125, 161, 168, 170, 183, 186, 191})
-        table[b] = DelimiterBit;
-    for (int b = 39; b <= 47; ++b)
-        table[b] = DelimiterBit;
-    for (int b = 91; b <= 94; ++b)
-        table[b] = DelimiterBit;
-    for (int b = '0'; b <= '9'; ++b)
-        table[b] = DigitBit;
-    for (std::string_view keyword : KeywordTable)
-        for (char c : keyword) {
-            table[static_cast<unsigned char>(c)] |= KeywordLetterBit;
-            table[static_cast<unsigned char>(c - 'a' + 'A')] |= KeywordLetterBit;
-        }
-    return table;
-}
-
-const std::array<std::uint8_t, 256> ByteClass = MakeByteClass();
-
-} // namespace detail
-
 bool IsDelimiter(unsigned char byte)
 {
     return detail::ByteClass[byte] & detail::DelimiterBit;

@@ -1,11 +1,13 @@
 // The lexer: the pieces of any row, laid side by side, rebuild the row exactly; every piece has
-// the class its bytes say; the allocation-free cutter agrees with SplitToken.
+// the class its bytes say; the allocation-free cutter agrees with SplitToken, and every way of
+// cutting many bytes at a time agrees with the byte-by-byte cutter.
 
 #include "editor/Lexer.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -37,6 +39,20 @@ std::vector<std::string> PiecesBySplitToken(const std::string& row)
     return pieces;
 }
 
+// The pieces of `row` as (kind, offset, length), cut with the masks of `fill`, or byte by byte
+// when `fill` is null.
+std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> Pieces(std::string_view row,
+                                                                      ov::detail::MaskFunction fill)
+{
+    std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> pieces;
+    auto add = [&](const ov::Piece& piece) { pieces.emplace_back(piece.kind, piece.offset, piece.length); };
+    if (fill)
+        ov::detail::CutRowWith(fill, row, add);
+    else
+        ov::CutRowByteByByte(row, add);
+    return pieces;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,5 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     FUZZ_CHECK(next == row.size());
     FUZZ_CHECK(pieces == PiecesBySplitToken(row));
+
+    // The bytes themselves, not the copy, so that a read past their end is caught.
+    const std::string_view exact(reinterpret_cast<const char*>(data), size);
+    static const std::vector<ov::detail::NamedMasks> ways = ov::detail::AvailableMasks();
+    const auto expected = Pieces(exact, nullptr);
+    for (const ov::detail::NamedMasks& way : ways)
+        FUZZ_CHECK(Pieces(exact, way.fill) == expected);
     return 0;
 }

@@ -1,27 +1,34 @@
 #include "editor/Lexer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
-using namespace Qt::StringLiterals;
-
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 using ov::TokenKind;
 
 namespace {
 
 // A row's pieces written as "kind:text" joined by spaces: D delimiter run, K keyword,
-// N number, W plain word.
-QString Describe(const std::string& row)
+// N number, W plain word; cut by CutRow, or by the byte-by-byte reference.
+QString Describe(const std::string& row, bool byteByByte = false)
 {
     QStringList parts;
-    ov::CutRow(row, [&](const ov::Piece& piece) {
+    const auto describe = [&](const ov::Piece& piece) {
         static const char kinds[] = {'D', 'K', 'N', 'W'};
         parts << QString(QChar::fromLatin1(kinds[int(piece.kind)])) + u':'
                      + QString::fromLatin1(row.substr(piece.offset, piece.length));
-    });
+    };
+    if (byteByByte)
+        ov::CutRowByteByByte(row, describe);
+    else
+        ov::CutRow(row, describe);
     return parts.join(u' ');
 }
 
@@ -45,6 +52,93 @@ QString DescribeWithSplitToken(const std::string& row)
     return parts.join(u' ');
 }
 
+
+// The pieces of `row` as "kind@offset+length" joined by spaces, cut with the masks of `way`, or
+// byte by byte when `way` is null. The row is copied to a buffer of its exact size, so that the
+// sanitizer catches a read past its end.
+QString PieceList(const std::string& row, ov::detail::MaskFunction way)
+{
+    const std::vector<char> exact(row.begin(), row.end());
+    const std::string_view view(exact.data(), exact.size());
+    QStringList parts;
+    auto add = [&](const ov::Piece& piece) {
+        parts << u"%1@%2+%3"_s.arg(int(piece.kind)).arg(piece.offset).arg(piece.length);
+    };
+    if (way)
+        ov::detail::CutRowWith(way, view, add);
+    else
+        ov::CutRowByteByByte(view, add);
+    return parts.join(u' ');
+}
+
+// A row of `length` bytes from keywords in random case, digits, delimiter runs, arbitrary bytes
+// and, when `longRuns`, runs of hundreds of bytes of one class, so that pieces cross the edges
+// of the 64- and 256-byte groups the cutter works in.
+std::string RandomRow(std::mt19937& random, std::size_t length, bool longRuns)
+{
+    std::string row;
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    while (row.size() < length) {
+        switch (pick(longRuns ? 5 : 4)) {
+        case 0:
+            for (char c : ov::KeywordTable[pick(ov::KeywordTable.size())])
+                row += pick(2) ? char(c - 'a' + 'A') : c;
+            break;
+        case 1:
+            for (std::size_t n = 1 + pick(4); n > 0; --n)
+                row += char('0' + pick(10));
+            break;
+        case 2:
+            for (std::size_t n = 1 + pick(3); n > 0; --n)
+                row += "^ .:/[]?\xa8\xb7"[pick(10)];
+            break;
+        case 3:
+            for (std::size_t n = 1 + pick(12); n > 0; --n)
+                row += char(pick(256));
+            break;
+        default:
+            row.append(100 + pick(300), "a7^"[pick(3)]);
+        }
+    }
+    row.resize(length);
+    return row;
+}
+
+enum class Rows { FuzzCorpus, EveryLengthTo200, LongRows, EveryByte };
+
+std::vector<std::string> MakeRows(Rows which)
+{
+    std::vector<std::string> rows;
+    std::mt19937 random(2009);
+    switch (which) {
+    case Rows::FuzzCorpus:
+        for (const QFileInfo& file : QDir(QStringLiteral(OV_LEXER_CORPUS)).entryInfoList(QDir::Files)) {
+            QFile in(file.filePath());
+            if (in.open(QIODevice::ReadOnly))
+                rows.push_back(in.readAll().toStdString());
+        }
+        break;
+    case Rows::EveryLengthTo200:
+        for (std::size_t length = 0; length <= 200; ++length)
+            for (int i = 0; i < 16; ++i)
+                rows.push_back(RandomRow(random, length, false));
+        break;
+    case Rows::LongRows:
+        for (std::size_t length : {255, 256, 257, 511, 513, 1000, 4096})
+            for (int i = 0; i < 16; ++i)
+                rows.push_back(RandomRow(random, length, true));
+        break;
+    case Rows::EveryByte:
+        rows.emplace_back();
+        for (int b = 0; b < 256; ++b) {
+            rows.back() += char(b);
+            rows.emplace_back(1, char(b));
+        }
+        break;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestLexer : public QObject {
@@ -55,6 +149,8 @@ private slots:
     void splitTokenContract();
     void everyByteAgainstTheDelimiterSet();
     void keywordsIgnoreAsciiCaseOnly();
+    void fastCuttingMatchesByteByByte_data();
+    void fastCuttingMatchesByteByByte();
 };
 
 void TestLexer::rows_data()
@@ -90,6 +186,7 @@ void TestLexer::rows()
     QFETCH(QString, pieces);
     const std::string bytes = row.toStdString();
     QCOMPARE(Describe(bytes), pieces);
+    QCOMPARE(Describe(bytes, true), pieces);
     QCOMPARE(DescribeWithSplitToken(bytes), pieces);
 }
 
@@ -143,6 +240,35 @@ void TestLexer::keywordsIgnoreAsciiCaseOnly()
     QVERIFY(!ov::IsKeyword("alternates"));
     QVERIFY(ov::IsNumber(""));
     QVERIFY(!ov::IsNumber("1 "));
+}
+
+void TestLexer::fastCuttingMatchesByteByByte_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("rows");
+    const std::vector<ov::detail::NamedMasks> ways = ov::detail::AvailableMasks();
+    const std::pair<const char*, Rows> families[] = {{"fuzz corpus", Rows::FuzzCorpus},
+                                                     {"random rows of every length 0-200", Rows::EveryLengthTo200},
+                                                     {"long rows across 256-byte groups", Rows::LongRows},
+                                                     {"every byte value", Rows::EveryByte}};
+    for (int way = 0; way < int(ways.size()); ++way)
+        for (const auto& [name, rows] : families)
+            QTest::addRow("%s: %s", ways[std::size_t(way)].name, name) << way << int(rows);
+}
+
+void TestLexer::fastCuttingMatchesByteByByte()
+{
+    QFETCH(int, way);
+    QFETCH(int, rows);
+    const ov::detail::MaskFunction fill = ov::detail::AvailableMasks()[std::size_t(way)].fill;
+    const std::vector<std::string> cases = MakeRows(Rows(rows));
+    QVERIFY(!cases.empty());
+    for (const std::string& row : cases) {
+        const QString expected = PieceList(row, nullptr);
+        const QString got = PieceList(row, fill);
+        QVERIFY2(got == expected, qPrintable(u"row %1\n got: %2\nwant: %3"_s.arg(
+                                      QString::fromLatin1(QByteArray::fromStdString(row).toHex(' ')), got, expected)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLexer)
