@@ -139,7 +139,7 @@ inline std::uint64_t LoadFolded(std::string_view row, std::size_t start, std::si
 // The keywords of up to 8 bytes, packed, each in its own slot of a multiplicative hash.
 struct KeywordHashTable {
     std::uint64_t multiplier = 0;
-    std::array<std::uint64_t, 64> slots{}; // 0 where no keyword landed
+    std::array<std::uint64_t, 64> entries{}; // 0 where no keyword landed
     constexpr std::size_t Slot(std::uint64_t packed) const { return std::size_t((packed * multiplier) >> 58); }
 };
 
@@ -152,7 +152,7 @@ constexpr KeywordHashTable MakeKeywordHash()
         for (std::string_view keyword : KeywordTable) {
             if (keyword.size() > 8)
                 continue;
-            std::uint64_t& slot = table.slots[table.Slot(PackFolded(keyword))];
+            std::uint64_t& slot = table.entries[table.Slot(PackFolded(keyword))];
             clash = clash || slot != 0;
             slot = PackFolded(keyword);
         }
@@ -168,7 +168,7 @@ inline constexpr KeywordHashTable KeywordHash = MakeKeywordHash();
 inline TokenKind WordKindAt(std::string_view row, std::size_t start, std::size_t length, bool nonDigit)
 {
     const std::uint64_t packed = LoadFolded(row, start, length);
-    bool keyword = length <= 8 && KeywordHash.slots[KeywordHash.Slot(packed)] == packed;
+    bool keyword = length <= 8 && KeywordHash.entries[KeywordHash.Slot(packed)] == packed;
     if (length > 8 && length <= LongestKeyword && nonDigit)
         keyword = IsKeyword(row.substr(start, length));
     // Keyword 1, Number 2, Word 3.
