@@ -1,64 +1,106 @@
-// Convert (F2) of a document of 1 and 20 MB until its result dialog is painted, against a bare
-// QLineEdit given the same one-line result and painted, in the same run. Figures: the time
-// (goal at 20 MB: under 1 second) and ratio_to_line_edit.
+// Convert (F2) of a document of 1 and 20 MB until its result dialog is painted, against reading
+// the same document's text out of the editor once (QTextDocument::toPlainText), in the same run.
+// Figures: the time (goal at 20 MB: under 1 second) and ratio_to_plain_text.
+// Then Convert of 50 MB for memory: the peak while converting over what the document alone
+// costs once opened (goal: under 3).
 
 #include "app/OVEditor.h"
 #include "bench/GuiBench.h"
 #include "editor/FinishForm.h"
+#include "editor/OneLineBox.h"
 #include "editor/TMemo.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <limits>
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Runs Convert and returns the seconds until its dialog is painted; the dialog is then closed.
+double ConvertUntilPainted(TForm1& form)
+{
+    const auto start = BenchClock::now();
+    double seconds = 0;
+    QTimer::singleShot(0, form.FinishF, [&] {
+        form.FinishF->grab(); // paints the dialog and its box now, exposed or not
+        seconds = SecondsSince(start);
+        form.FinishF->close();
+    });
+    form.Item("N25")->trigger();
+    return seconds;
+}
 
 void BM_Convert(benchmark::State& state)
 {
     TForm1 form(QUrl(u"about:blank"_s));
     form.Memo1->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
     form.show();
-    QLineEdit bare;
-    bare.setMaxLength(std::numeric_limits<int>::max());
-    bare.resize(form.FinishF->Edit1->size());
     QApplication::processEvents();
 
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        bare.clear();
-        QApplication::processEvents();
-
-        auto start = BenchClock::now();
-        double seconds = 0;
-        QTimer::singleShot(0, form.FinishF, [&] {
-            form.FinishF->grab(); // paints the dialog and its box now, exposed or not
-            seconds = SecondsSince(start);
-            form.FinishF->close();
-        });
-        form.Item("N25")->trigger();
+        form.FinishF->Edit1->clear();
+        const double seconds = ConvertUntilPainted(form);
         state.SetIterationTime(seconds);
         ours += seconds;
 
-        // The box's layout of a 20 MB line is large; free it before the baseline builds its own.
-        const QString result = form.FinishF->Edit1->text();
         form.FinishF->Edit1->clear();
-        start = BenchClock::now();
-        bare.setText(result);
-        bare.grab();
+        const auto start = BenchClock::now();
+        benchmark::DoNotOptimize(form.Memo1->document()->toPlainText());
         baseline += SecondsSince(start);
     }
-    state.counters["line_edit_ms"] = 1000 * baseline / double(state.iterations());
-    state.counters["ratio_to_line_edit"] = ours / baseline;
+    state.counters["plain_text_ms"] = 1000 * baseline / double(state.iterations());
+    state.counters["ratio_to_plain_text"] = ours / baseline;
+}
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in bytes.
+double StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+// Starts the peak resident memory (VmHWM) again from what is resident now.
+void ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_ConvertPeakMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form(QUrl(u"about:blank"_s));
+        form.show();
+        QApplication::processEvents();
+        malloc_trim(0);
+        const double empty = StatusBytes("VmRSS");
+        form.Memo1->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
+        QApplication::processEvents();
+        ResetPeakMemory();
+        const double opened = StatusBytes("VmRSS");
+        state.SetIterationTime(ConvertUntilPainted(form));
+        const double peak = StatusBytes("VmHWM");
+        state.counters["document_MiB"] = (opened - empty) / (1 << 20);
+        state.counters["peak_over_empty_MiB"] = (peak - empty) / (1 << 20);
+        state.counters["peak_to_document"] = (peak - empty) / (opened - empty);
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_Convert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(1)->Arg(20);
+BENCHMARK(BM_Convert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(20);
+BENCHMARK(BM_ConvertPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(50);

@@ -1,17 +1,18 @@
 #include "editor/FinishForm.h"
 
 #include "editor/LineJoin.h"
+#include "editor/OneLineBox.h"
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 
-#include <limits>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +28,10 @@ TFinishF::TFinishF(TMemo* memo, QWidget* parent)
     Label1->setObjectName(u"Label1"_s);
     Label1->setGeometry(15, 8, 321, 16);
 
-    Edit1 = new QLineEdit(this);
+    // The box takes a whole document, which a line edit would lay out whole on every change.
+    Edit1 = new OneLineBox(this);
     Edit1->setObjectName(u"Edit1"_s);
     Edit1->setGeometry(15, 26, 321, 22);
-    // The box takes a whole document; the usual cap of 32767 characters would cut it.
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
 
     Label2 = new QLabel(u"Нажмите \"OK\" для копирования текста"_s, this);
     Label2->setObjectName(u"Label2"_s);
@@ -51,17 +51,24 @@ void TFinishF::N25Click()
     exec();
 }
 
+// Appends line by line, so that the document is never copied whole on the way.
 void TFinishF::AppendDocument()
 {
-    const std::u16string joined = ov::JoinLines(Utf16(memo_->document()->toRawText()));
-    Edit1->setText(Edit1->text() + QStringView(joined));
+    const QTextDocument* document = memo_->document();
+    Edit1->reserve(Edit1->text().size() + document->characterCount());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        Edit1->append(QStringView(ov::JoinLines(Utf16(block.text()))));
 }
 
 void TFinishF::Button1Click()
 {
     Edit1->selectAll();
-    // Text pasted into the box may hold line breaks; the page takes one line.
-    if (!Edit1->text().isEmpty())
-        QGuiApplication::clipboard()->setText(QStringView(ov::JoinLines(Utf16(Edit1->text()))).toString());
+    // Text pasted into the box may hold line breaks; the page takes one line. Without any, the
+    // clipboard shares the box's text instead of copying it.
+    const QString& text = Edit1->text();
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return ov::IsLineBreak(c.unicode()); }))
+        QGuiApplication::clipboard()->setText(QStringView(ov::JoinLines(Utf16(text))).toString());
+    else if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
     accept();
 }

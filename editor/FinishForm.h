@@ -5,8 +5,8 @@
 #include <QDialog>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class OneLineBox;
 class TMemo;
 
 class TFinishF : public QDialog {
@@ -18,7 +18,7 @@ public:
     void N25Click();
 
     QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    OneLineBox* Edit1 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* Button1 = nullptr;
 

@@ -45,6 +45,17 @@ struct Group {
     int shift;
 };
 
+// Which of 64 bytes are delimiters and which are digits.
+struct GroupBits {
+    std::uint64_t delimiters = 0;
+    std::uint64_t digits = 0;
+    void Store(ChunkMasks& masks, std::size_t at, int shift) const
+    {
+        masks.delimiters[at / 64] = delimiters >> shift;
+        masks.nonDigits[at / 64] = ~(delimiters | digits) >> shift;
+    }
+};
+
 Group GroupAt(const unsigned char* bytes, std::size_t size, std::size_t at, unsigned char (&padded)[64])
 {
     if (size - at >= 64)
@@ -90,23 +101,28 @@ __m128i InRun(__m128i x, int first, int last)
     return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(char(last - first))), shifted);
 }
 
+// The delimiters and digits among 16 bytes, as the low 16 bits of each mask.
+GroupBits Sse2Bits(const unsigned char* bytes)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hit = _mm_setzero_si128();
+    for (ByteRun run : DelimiterRuns)
+        hit = _mm_or_si128(hit, InRun(x, run.first, run.last));
+    return {std::uint16_t(_mm_movemask_epi8(hit)), std::uint16_t(_mm_movemask_epi8(InRun(x, '0', '9')))};
+}
+
 void MasksSse2(const unsigned char* bytes, std::size_t size, ChunkMasks& masks)
 {
     unsigned char padded[64];
     for (std::size_t at = 0; at < size; at += 64) {
         const Group group = GroupAt(bytes, size, at, padded);
-        std::uint64_t delimiters = 0;
-        std::uint64_t digits = 0;
+        GroupBits bits;
         for (int part = 0; part < 4; ++part) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.bytes + 16 * part));
-            __m128i hit = _mm_setzero_si128();
-            for (ByteRun run : DelimiterRuns)
-                hit = _mm_or_si128(hit, InRun(x, run.first, run.last));
-            delimiters |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(hit))) << (16 * part);
-            digits |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(InRun(x, '0', '9')))) << (16 * part);
+            const GroupBits sixteen = Sse2Bits(group.bytes + 16 * part);
+            bits.delimiters |= sixteen.delimiters << (16 * part);
+            bits.digits |= sixteen.digits << (16 * part);
         }
-        masks.delimiters[at / 64] = delimiters >> group.shift;
-        masks.nonDigits[at / 64] = ~(delimiters | digits) >> group.shift;
+        bits.Store(masks, at, group.shift);
     }
 }
 
@@ -154,27 +170,33 @@ constexpr bool NibbleTablesExact()
 }
 static_assert(NibbleTablesExact(), "the delimiters need at most 7 high halves and the digits one");
 
+__m128i Table(const std::array<std::uint8_t, 16>& half)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(half.data()));
+}
+
+// The delimiters and digits among 32 bytes, as the low 32 bits of each mask.
+__attribute__((target("avx2"))) GroupBits Avx2Bits(const unsigned char* bytes)
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i low = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(Table(Nibbles.low)), _mm256_and_si256(x, nibble));
+    const __m256i high = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(Table(Nibbles.high)),
+                                             _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
+    const __m256i bits = _mm256_and_si256(low, high);
+    const __m256i noDelimiter = _mm256_cmpeq_epi8(_mm256_and_si256(bits, _mm256_set1_epi8(0x7F)), _mm256_setzero_si256());
+    return {~std::uint32_t(_mm256_movemask_epi8(noDelimiter)), std::uint32_t(_mm256_movemask_epi8(bits))};
+}
+
 __attribute__((target("avx2"))) void MasksAvx2(const unsigned char* bytes, std::size_t size, ChunkMasks& masks)
 {
-    const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Nibbles.low.data())));
-    const __m256i high = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Nibbles.high.data())));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i delimiterBits = _mm256_set1_epi8(0x7F);
     unsigned char padded[64];
     for (std::size_t at = 0; at < size; at += 64) {
         const Group group = GroupAt(bytes, size, at, padded);
-        std::uint64_t delimiters = 0;
-        std::uint64_t digits = 0;
-        for (int part = 0; part < 2; ++part) {
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.bytes + 32 * part));
-            const __m256i bits = _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(x, nibble)),
-                                                  _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-            const auto notDelimiter = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bits, delimiterBits), _mm256_setzero_si256())));
-            delimiters |= std::uint64_t(~notDelimiter) << (32 * part);
-            digits |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(bits))) << (32 * part);
-        }
-        masks.delimiters[at / 64] = delimiters >> group.shift;
-        masks.nonDigits[at / 64] = ~(delimiters | digits) >> group.shift;
+        const GroupBits first = Avx2Bits(group.bytes);
+        const GroupBits second = Avx2Bits(group.bytes + 32);
+        GroupBits{first.delimiters | second.delimiters << 32, first.digits | second.digits << 32}
+            .Store(masks, at, group.shift);
     }
 }
 

@@ -1,0 +1,89 @@
+// Idle windows holding a large text: the processor time the whole program takes over 10 seconds
+// of doing nothing, as a share of one core, for the main window with a 20 MB document (editor
+// focused, caret blinking), the Convert dialog open over that document's result, and a bare
+// QPlainTextEdit with the same text, in the same run. Goal for each window: under 1 %.
+// Run it on a real display (xvfb-run) to include the platform's painting; offscreen by default.
+
+#include "app/OVEditor.h"
+#include "bench/GuiBench.h"
+#include "editor/FinishForm.h"
+#include "editor/TMemo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int IdleMs = 10000;
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Lets the program idle for a moment to settle, then for IdleMs; returns the share of a core.
+double IdleShare()
+{
+    QTest::qWait(2000);
+    const double before = ProcessorSeconds();
+    const auto start = BenchClock::now();
+    QTest::qWait(IdleMs);
+    return (ProcessorSeconds() - before) / SecondsSince(start);
+}
+
+void Report(const char* what, double share, double baseline)
+{
+    std::printf("%-44s %6.2f %% of a core   %5.1f times the bare edit\n", what, 100 * share, share / baseline);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString text = MakeDocumentText(20u << 20);
+
+    double bare = 0;
+    {
+        QPlainTextEdit edit;
+        edit.setPlainText(text);
+        edit.show();
+        edit.activateWindow();
+        (void)QTest::qWaitForWindowActive(&edit);
+        edit.setFocus();
+        bare = IdleShare();
+        Report("bare QPlainTextEdit, 20 MB", bare, bare);
+    }
+
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.Memo1->setPlainText(text);
+    form.show();
+    form.activateWindow();
+    (void)QTest::qWaitForWindowActive(&form);
+    form.Memo1->setFocus();
+    Report("main window, 20 MB document", IdleShare(), bare);
+
+    double dialog = 0;
+    QTimer::singleShot(0, form.FinishF, [&] {
+        dialog = IdleShare();
+        form.FinishF->close();
+    });
+    form.Item("N25")->trigger();
+    Report("Convert dialog open over the 20 MB result", dialog, bare);
+    return 0;
+}
