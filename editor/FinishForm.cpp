@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -51,13 +51,13 @@ void TFinishF::N25Click()
     exec();
 }
 
-// Appends line by line, so that the document is never copied whole on the way.
+// The line breaks are taken out of the document's text in place, and an empty box takes that
+// text without a copy, so a large document costs one copy of its text on the way.
 void TFinishF::AppendDocument()
 {
-    const QTextDocument* document = memo_->document();
-    Edit1->reserve(Edit1->text().size() + document->characterCount());
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        Edit1->append(QStringView(ov::JoinLines(Utf16(block.text()))));
+    QString joined = memo_->document()->toRawText();
+    joined.removeIf([](QChar c) { return ov::IsLineBreak(c.unicode()); });
+    Edit1->append(joined);
 }
 
 void TFinishF::Button1Click()

@@ -112,9 +112,13 @@ void OneLineBox::setText(const QString& text)
     ResetEdits();
 }
 
-void OneLineBox::append(QStringView more)
+// An empty box shares `more` instead of copying it.
+void OneLineBox::append(const QString& more)
 {
-    text_.append(more);
+    if (text_.isEmpty())
+        text_ = more;
+    else
+        text_.append(more);
     ResetEdits();
 }
 

@@ -22,10 +22,8 @@ public:
     const QString& text() const { return text_; }
     // Both put the caret at the end and drop the selection and the undo steps.
     void setText(const QString& text);
-    void append(QStringView more);
+    void append(const QString& more);
     void clear() { setText({}); }
-    // Room for `size` characters, so that appending piece by piece copies nothing.
-    void reserve(qsizetype size) { text_.reserve(size); }
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
