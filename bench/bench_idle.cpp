@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -33,13 +34,21 @@ double ProcessorSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the event loop for `ms` doing nothing else (QTest::qWait would wake every few ms).
+void Idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Lets the program idle for a moment to settle, then for IdleMs; returns the share of a core.
 double IdleShare()
 {
-    QTest::qWait(2000);
+    Idle(2000);
     const double before = ProcessorSeconds();
     const auto start = BenchClock::now();
-    QTest::qWait(IdleMs);
+    Idle(IdleMs);
     return (ProcessorSeconds() - before) / SecondsSince(start);
 }
 
