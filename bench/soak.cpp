@@ -9,6 +9,7 @@
 #include "app/OVEditor.h"
 #include "editor/Codepage.h"
 #include "editor/FinishForm.h"
+#include "editor/OneLineBox.h"
 #include "editor/TMemo.h"
 
 #include <QAction>
