@@ -1,0 +1,122 @@
+#pragma once
+// The tag reader: cuts the editor's text into plain text and tags, the way the site reads the
+// page after Convert, and finds the tags the site cannot read as meant. It is the one place that
+// knows the tag forms for reading, as Tags.h is for writing. Pure, no Qt.
+//
+// The text is read with every line break removed ("\n", "\r", U+2028, U+2029), so a tag that runs
+// over a line break is whole; every offset it reports is in the text as given, breaks included.
+// Tag words (br, url, u, r, f, run, the image formats, the mark o) match without regard to ASCII
+// case. A caret that opens no tag is plain text, and the next caret may open one.
+
+#include "markup/Tags.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ov {
+
+// Offsets [begin, end) in the text as given.
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool operator==(const Span&) const = default;
+};
+
+enum class PieceKind : std::uint8_t {
+    Text, // plain text, also a caret that opens no tag
+    LineBreak,
+    Link,
+    UserLink,
+    RubricLink,
+    FileLink,
+    Image,
+    SizedImage,
+    ImageLink,
+    RunningLine,
+};
+
+// Where the fields of a tag stand, one slot per field; tags of different kinds put different
+// fields in the same slot, named below. A slot the tag's kind does not use stays empty. An empty
+// field sits where its value would. `Mark` covers the "o" of an original-size image, or nothing.
+struct Field {
+    enum Slot : std::uint8_t {
+        Address = 0, // link, image link
+        Login = 0,   // user link
+        Kind = 0,    // running line
+        Format = 1,
+        Background = 1,
+        Mark = 2,
+        Direction = 2,
+        Id = 3, // image number, rubric or file number
+        Duration = 3,
+        Width = 4,
+        TextColour = 4,
+        Text = 5, // link text, running line text
+        Title = 5,
+    };
+};
+using TagFields = std::array<Span, 6>;
+
+struct MarkupPiece {
+    PieceKind kind;
+    Span span;        // a tag's span runs from its opening caret to just after its closing one
+    TagFields fields; // for tags only
+};
+
+enum class ProblemKind : std::uint8_t {
+    NotClosed,       // opened and not closed before the end of the text
+    NoAddress,       // a link or image link with an empty address
+    NoLinkText,      // a link with empty text
+    NoImageNumber,   // an image format word with no number after it
+    RubricNotNumber, // a rubric link's number is not digits
+    FileNotNumber,   // a file link's number is not digits
+    WidthNotNumber,  // a sized image's width is not digits
+    RunFieldCount,   // not exactly five settings after "run:"
+    RunKind,         // not Alternate, Scroll or Slide
+    RunBackground,   // not six hexadecimal digits
+    RunDirection,    // not left or right
+    RunDuration,     // not digits
+    RunTextColour,   // not six hexadecimal digits
+};
+
+struct Problem {
+    ProblemKind kind;
+    Span span; // the field at fault, or the whole tag when that field is empty
+};
+
+// A short Russian message for the user.
+std::u16string_view ProblemMessage(ProblemKind kind);
+
+// The pieces cover the text in order, with no gaps and no overlaps; neighbouring pieces are never
+// both plain text. Problems come tag by tag in text order. A tag that is not closed is read as
+// plain text, from its opening caret to the end.
+struct Markup {
+    std::vector<MarkupPiece> pieces;
+    std::vector<Problem> problems;
+};
+
+Markup ReadMarkup(std::u16string_view text);
+// The same into `markup`, reusing its storage, for a caller that reads the same page again and again.
+void ReadMarkup(std::u16string_view text, Markup& markup);
+
+// A field's value as the site receives it: the characters of `span` with line breaks removed.
+std::u16string FieldText(std::u16string_view text, Span span);
+
+// The tag piece that holds `position` or ends right at it (the first of two that do), or null.
+const MarkupPiece* TagAt(const Markup& markup, std::size_t position);
+
+// The fields of an image, sized image or image link tag, ready for the builders.
+ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag);
+// The fields of a running line tag, ready for the builder.
+RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiece& tag);
+
+// The tag built again from its read fields with the builders of Tags.h. For every tag the reader
+// reads, this is its own text without line breaks, but with the tag words as the builders write
+// them and a running line's missing settings as empty ones.
+std::u16string RebuildTag(std::u16string_view text, const MarkupPiece& tag);
+
+} // namespace ov
