@@ -43,10 +43,11 @@ bool SameUpToAsciiCase(std::u16string_view a, std::u16string_view b)
                       [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-void CheckTag(std::u16string_view text, const ov::Markup& markup, const ov::MarkupPiece& tag)
+void CheckTag(std::u16string_view text, const ov::MarkupPiece& tag)
 {
     FUZZ_CHECK(text[tag.span.begin] == u'^' && text[tag.span.end - 1] == u'^');
-    FUZZ_CHECK(ov::TagAt(markup, tag.span.end) == &tag);
+    const std::optional<ov::MarkupPiece> found = ov::TagAt(text, tag.span.end);
+    FUZZ_CHECK(found && found->span == tag.span && found->kind == tag.kind);
     const std::u16string rebuilt = ov::RebuildTag(text, tag);
     const std::u16string original = ov::FieldText(text, tag.span);
     // A running line with settings missing gains them empty, so it grows by their colons.
@@ -65,13 +66,16 @@ void CheckReading(std::u16string_view text)
         const bool isText = piece.kind == ov::PieceKind::Text;
         FUZZ_CHECK(!(isText && lastWasText));
         if (!isText)
-            CheckTag(text, markup, piece);
+            CheckTag(text, piece);
         next = piece.span.end;
         lastWasText = isText;
     }
     FUZZ_CHECK(next == text.size());
     for (const ov::Problem& problem : markup.problems)
         FUZZ_CHECK(problem.span.begin < problem.span.end && problem.span.end <= text.size());
+    std::vector<ov::Problem> problems;
+    ov::ReadProblems(text, problems);
+    FUZZ_CHECK(problems.size() == markup.problems.size());
 }
 
 // Field values from the bytes after the first, cut at NUL; carets removed, since the builders

@@ -31,12 +31,11 @@ constexpr std::array<std::string_view, 4> ImageFormats{"gif", "jpeg", "jpg", "pn
 
 class Reader {
 public:
-    Reader(std::u16string_view text, Markup& markup) : text_(text), markup_(markup)
-    {
-        markup_.pieces.clear();
-        markup_.problems.clear();
-    }
-    void Read();
+    Reader(std::u16string_view text, std::vector<Problem>& problems) : text_(text), problems_(problems) {}
+
+    // Hands every tag, in text order, to `onTag` for as long as it returns true.
+    template <class OnTag>
+    void Read(OnTag onTag);
 
 private:
     enum class Outcome : std::uint8_t { NoTag, Tag, NotClosed };
@@ -62,33 +61,30 @@ private:
     bool SplitSettings(Span settings, TagFields& fields) const;
     void CheckSettings(const MarkupPiece& tag);
     void Report(ProblemKind kind, Span field, const MarkupPiece& tag);
-    void AddText(std::size_t begin, std::size_t end);
 
     std::u16string_view text_;
-    Markup& markup_;
+    std::vector<Problem>& problems_;
 };
 
-void Reader::Read()
+template <class OnTag>
+void Reader::Read(OnTag onTag)
 {
-    std::size_t textStart = 0;
     std::size_t caret = text_.find(u'^');
     while (caret != None) {
         MarkupPiece tag{PieceKind::Text, {caret, caret}, {}};
         const Outcome outcome = ReadTag(caret, tag);
         if (outcome == Outcome::NotClosed) {
-            markup_.problems.push_back({ProblemKind::NotClosed, {caret, text_.size()}});
-            break;
+            problems_.push_back({ProblemKind::NotClosed, {caret, text_.size()}});
+            return;
         }
         if (outcome == Outcome::NoTag) {
             caret = text_.find(u'^', caret + 1);
             continue;
         }
-        AddText(textStart, caret);
-        markup_.pieces.push_back(tag);
-        textStart = tag.span.end;
-        caret = text_.find(u'^', textStart);
+        if (!onTag(tag))
+            return;
+        caret = text_.find(u'^', tag.span.end);
     }
-    AddText(textStart, text_.size());
 }
 
 // The first position at or after `pos` that holds no line break.
@@ -336,13 +332,13 @@ void Reader::CheckSettings(const MarkupPiece& tag)
 // A problem of one field: marked on the field, or on the whole tag when the field is empty.
 void Reader::Report(ProblemKind kind, Span field, const MarkupPiece& tag)
 {
-    markup_.problems.push_back({kind, IsEmpty(field) ? tag.span : field});
+    problems_.push_back({kind, IsEmpty(field) ? tag.span : field});
 }
 
-void Reader::AddText(std::size_t begin, std::size_t end)
+void AddText(std::vector<MarkupPiece>& pieces, std::size_t begin, std::size_t end)
 {
     if (begin < end)
-        markup_.pieces.push_back({PieceKind::Text, {begin, end}, {}});
+        pieces.push_back({PieceKind::Text, {begin, end}, {}});
 }
 
 } // namespace
@@ -377,7 +373,22 @@ Markup ReadMarkup(std::u16string_view text)
 
 void ReadMarkup(std::u16string_view text, Markup& markup)
 {
-    Reader(text, markup).Read();
+    markup.pieces.clear();
+    markup.problems.clear();
+    std::size_t textStart = 0;
+    Reader(text, markup.problems).Read([&](const MarkupPiece& tag) {
+        AddText(markup.pieces, textStart, tag.span.begin);
+        markup.pieces.push_back(tag);
+        textStart = tag.span.end;
+        return true;
+    });
+    AddText(markup.pieces, textStart, text.size());
+}
+
+void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
+{
+    problems.clear();
+    Reader(text, problems).Read([](const MarkupPiece&) { return true; });
 }
 
 std::u16string FieldText(std::u16string_view text, Span span)
@@ -385,13 +396,18 @@ std::u16string FieldText(std::u16string_view text, Span span)
     return JoinLines(text.substr(span.begin, span.end - span.begin));
 }
 
-const MarkupPiece* TagAt(const Markup& markup, std::size_t position)
+std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)
 {
-    const auto piece = std::lower_bound(markup.pieces.begin(), markup.pieces.end(), position,
-                                        [](const MarkupPiece& p, std::size_t pos) { return p.span.end < pos; });
-    if (piece == markup.pieces.end() || piece->kind == PieceKind::Text || piece->span.begin >= position)
-        return nullptr;
-    return &*piece;
+    std::optional<MarkupPiece> found;
+    std::vector<Problem> problems;
+    Reader(text, problems).Read([&](const MarkupPiece& tag) {
+        if (tag.span.end < position)
+            return true;
+        if (tag.span.begin < position)
+            found = tag;
+        return false;
+    });
+    return found;
 }
 
 ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag)

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,12 +103,15 @@ struct Markup {
 Markup ReadMarkup(std::u16string_view text);
 // The same into `markup`, reusing its storage, for a caller that reads the same page again and again.
 void ReadMarkup(std::u16string_view text, Markup& markup);
+// The problems alone: no pieces are kept, so a long page costs no more memory than its problems.
+void ReadProblems(std::u16string_view text, std::vector<Problem>& problems);
 
 // A field's value as the site receives it: the characters of `span` with line breaks removed.
 std::u16string FieldText(std::u16string_view text, Span span);
 
-// The tag piece that holds `position` or ends right at it (the first of two that do), or null.
-const MarkupPiece* TagAt(const Markup& markup, std::size_t position);
+// The tag that holds `position` or ends right at it (the first of two that do), if any; the text
+// is read only as far as that.
+std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position);
 
 // The fields of an image, sized image or image link tag, ready for the builders.
 ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag);

@@ -271,6 +271,9 @@ void TestTagReader::reading()
     QCOMPARE(DescribePieces(text, markup), pieces);
     QCOMPARE(DescribeProblems(text, markup), problems);
     CheckCover(text, markup);
+    ov::Markup problemsOnly;
+    ov::ReadProblems(View(text), problemsOnly.problems);
+    QCOMPARE(DescribeProblems(text, problemsOnly), problems);
 }
 
 void TestTagReader::hugeFields_data()
@@ -361,8 +364,7 @@ void TestTagReader::tagAt()
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(QString, tag);
-    const ov::Markup markup = ov::ReadMarkup(View(text));
-    const ov::MarkupPiece* found = ov::TagAt(markup, std::size_t(position));
+    const std::optional<ov::MarkupPiece> found = ov::TagAt(View(text), std::size_t(position));
     QCOMPARE(found ? Raw(text, found->span) : QString(), tag);
 }
 
