@@ -20,6 +20,7 @@
 #include "markup/ImageWidthForm.h"
 #include "markup/InsertCommands.h"
 #include "markup/LinkForm.h"
+#include "markup/MarkupCheck.h"
 #include "markup/RunLineForm.h"
 #include "resources/Strings.h"
 
@@ -81,6 +82,7 @@ const std::vector<MenuSpec>& MainMenuSpec()
             {"find1", u"Найти..."_s, "Alt+F"},
             {"findnext1", u"Найти далее"_s, "F3"},
             {"replace1", u"Заменить..."_s, "Alt+R"},
+            {"NextProblem1", u"Следующая ошибка разметки"_s, "F8"},
             {"N15", {}},
             {"N5", u"Копировать весь текст в буфер"_s},
             {"clear1", u"Очистить"_s},
@@ -101,6 +103,8 @@ const std::vector<MenuSpec>& MainMenuSpec()
             {"N16", u"Бегущая строка..."_s},
             {"N2", u"Обрыв строки"_s, "Ctrl+Enter; Ctrl+Return"},
             {"N32", u"Цвет..."_s},
+            {"N36", {}},
+            {"EditTag1", u"Изменить тег..."_s, "Ctrl+E"},
         }},
         {"settings1", u"Установки"_s, {
             {"N3", u"Шрифт..."_s, "Alt+F"},
@@ -132,6 +136,7 @@ const std::vector<ItemSpec>& PopupMenuSpec()
             {"N28", u"Как ссылку"_s},
             {"N30", u"Как текст бегущей строки"_s},
         }},
+        {"EditTag2", u"Изменить тег..."_s},
         {"N29", {}},
         {"N24", u"Отменить"_s},
     };
@@ -279,6 +284,7 @@ void TForm1::ConnectCommands()
     for (const char* name : {"N34", "N33"})
         connect(Item(name), &QAction::triggered, Memo1, &TMemo::RepaintAll);
     new EditCommands(*this); // owned by the window, as are the other command sets
+    new MarkupCheck(this, Memo1, StatusBar1);
     settingsCommands_ = new SettingsCommands(*this);
 }
 

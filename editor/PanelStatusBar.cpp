@@ -30,3 +30,8 @@ void PanelStatusBar::setPanelText(int index, const QString& text)
 {
     panels_.at(index)->setText(text);
 }
+
+void PanelStatusBar::setPanelToolTip(int index, const QString& text)
+{
+    panels_.at(index)->setToolTip(text);
+}

@@ -21,6 +21,7 @@ public:
     int panelCount() const { return int(panels_.size()); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    void setPanelToolTip(int index, const QString& text);
 
     QString simpleText() const { return simpleText_; }
     void setSimpleText(const QString& text) { simpleText_ = text; }

@@ -11,8 +11,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +26,9 @@ const QColor NumberColour(0, 128, 0);
 const QColor WordColour(0, 0, 0);
 constexpr qint64 CountSliceMs = 8; // rows counted per caret update before the rest is queued
 constexpr int UnderlineOffset = 13; // pixels below the row's top, whatever the font size
+// Broken tags are marked in a colour that no piece of markup is drawn in.
+const QColor ProblemColour(204, 0, 204);
+constexpr int WaveHeight = 2; // pixels from the wave's crests to its troughs, and half its period
 
 QColor PieceColour(ov::TokenKind kind)
 {
@@ -51,6 +56,18 @@ bool IsDelimiterChar(QChar c)
 bool IsDigitChar(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// A zigzag along the bottom pixel row of `row`, which is where a broken tag's text stands.
+void DrawWave(QPainter& painter, const QRectF& row)
+{
+    const int bottom = int(row.bottom()) - 1;
+    const int left = int(row.left());
+    const int right = int(std::ceil(row.right()));
+    QPolygon wave;
+    for (int x = left, step = 0; x <= right; x += WaveHeight, ++step)
+        wave << QPoint(x, bottom - (step % 2) * WaveHeight);
+    painter.drawPolyline(wave);
 }
 
 // What a word's class depends on: once it is longer than any keyword and holds a non-digit,
@@ -94,10 +111,11 @@ TMemo::TMemo(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ApplyPalette();
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from) {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
         if (!undoing_)
             lastWasUndo_ = false;
+        MoveMarks(from, removed, added);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         UpdateCaretStatus();
@@ -375,6 +393,7 @@ void TMemo::paintEvent(QPaintEvent* e)
                 PaintRow(painter, line, text, box.topLeft(), clip);
         }
     }
+    PaintProblems(painter, clip);
 }
 
 // The colouring takes the face and size of the editor font, not its style. Every style property
@@ -446,4 +465,109 @@ void TMemo::DrawPiece(QPainter& painter, const QTextLine& line, const QString& t
         painter.drawLine(QPointF(rowTop.x() + line.cursorToX(start), y),
                          QPointF(rowTop.x() + line.cursorToX(end), y));
     }
+}
+
+void TMemo::SetProblemMarks(QList<ProblemMark> marks)
+{
+    marks_ = std::move(marks);
+    RepaintAll();
+}
+
+// Marks after an edit move with the text; a mark that the edit changes inside is dropped until
+// the marks are set again, since what is wrong there may have changed.
+void TMemo::MoveMarks(int from, int removed, int added)
+{
+    const int delta = added - removed;
+    marks_.removeIf([&](const ProblemMark& mark) {
+        return mark.begin < from + removed && from < mark.end && (removed > 0 || from > mark.begin);
+    });
+    for (ProblemMark& mark : marks_) {
+        if (mark.begin >= from + removed) {
+            mark.begin += delta;
+            mark.end += delta;
+        }
+    }
+}
+
+void TMemo::PaintProblems(QPainter& painter, const QRectF& clip)
+{
+    painter.setPen(QPen(ProblemColour, 1));
+    const int shownEnd = VisibleTextEnd();
+    for (const ProblemMark& mark : marks_) {
+        for (const QRectF& row : MarkRows(mark, shownEnd)) {
+            if (row.intersects(clip))
+                DrawWave(painter, row);
+        }
+    }
+}
+
+// Where the visible text ends: the end of the last block that reaches into the viewport.
+int TMemo::VisibleTextEnd() const
+{
+    const QPointF offset = contentOffset();
+    int end = 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > viewport()->height())
+            break;
+        end = block.position() + block.length();
+    }
+    return end;
+}
+
+// Where the text of `mark` stands on the visible display rows, one rectangle per row, in the
+// viewport's coordinates: wrapped rows included, as the layout places the characters. Marks
+// outside [first visible block, `shownEnd`) are not looked for, which would lay out the blocks
+// between them and the view.
+QList<QRectF> TMemo::MarkRows(const ProblemMark& mark, int shownEnd) const
+{
+    QList<QRectF> rows;
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid() || mark.end <= block.position() || mark.begin >= shownEnd)
+        return rows;
+    if (mark.begin > block.position())
+        block = document()->findBlock(mark.begin);
+    const QPointF offset = contentOffset();
+    for (; block.isValid() && block.position() < mark.end; block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > viewport()->height())
+            break;
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; block.isVisible() && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = std::max(mark.begin - block.position(), line.textStart());
+            const int end = std::min(mark.end - block.position(), line.textStart() + line.textLength());
+            if (start < end)
+                rows << QRectF(QPointF(box.left() + line.cursorToX(start), box.top() + line.y()),
+                               QPointF(box.left() + line.cursorToX(end), box.top() + line.y() + line.height()));
+        }
+    }
+    return rows;
+}
+
+// The messages of the marks under `point` in the viewport, one a line.
+QString TMemo::MarkMessagesAt(QPointF point) const
+{
+    QStringList messages;
+    const int shownEnd = VisibleTextEnd();
+    for (const ProblemMark& mark : marks_) {
+        const QList<QRectF> rows = MarkRows(mark, shownEnd);
+        const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
+        if (under && !messages.contains(mark.message))
+            messages << mark.message;
+    }
+    return messages.join(u'\n');
+}
+
+bool TMemo::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QString messages = MarkMessagesAt(help->pos());
+        if (messages.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), messages, viewport());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(e);
 }

@@ -19,6 +19,13 @@ class PanelStatusBar;
 class QTextBlock;
 class QTextLine;
 
+// A broken tag to mark in the editor: its span in the document and what is wrong with it.
+struct ProblemMark {
+    int begin;
+    int end;
+    QString message;
+};
+
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -45,6 +52,11 @@ public:
     // Asks for a repaint of the whole control.
     void RepaintAll();
 
+    // The broken tags, each marked by a wavy line under its text and explained by a tool tip.
+    // Until they are set again they move with the text; a mark that an edit touches is dropped.
+    void SetProblemMarks(QList<ProblemMark> marks);
+    const QList<ProblemMark>& ProblemMarks() const { return marks_; }
+
     // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
     // instead of acting on them itself.
     void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
@@ -60,6 +72,7 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void TextChanged();
@@ -73,6 +86,11 @@ private:
                   const QRectF& clip);
     void DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
                    std::pair<int, int> span, ov::TokenKind kind);
+    void PaintProblems(QPainter& painter, const QRectF& clip);
+    int VisibleTextEnd() const;
+    QList<QRectF> MarkRows(const ProblemMark& mark, int shownEnd) const;
+    QString MarkMessagesAt(QPointF point) const;
+    void MoveMarks(int from, int removed, int added);
 
     // What the display rows of a block depend on; when it changes, every block is laid out anew.
     struct RowShape {
@@ -96,4 +114,5 @@ private:
     // A slice of the count is queued to finish what the last caret update left undone.
     bool countQueued_ = false;
     mutable RowShape countedShape_{};
+    QList<ProblemMark> marks_;
 };

@@ -1,6 +1,7 @@
 #include "markup/FixedDialog.h"
 
 #include "editor/TMemo.h"
+#include "markup/TagReader.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,10 +42,15 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
     layout->addLayout(buttons);
 }
 
-// The keyboard starts in the first field, its text selected so that typing replaces it.
 int FixedDialog::Execute()
 {
     FillFromSelection(memo_->textCursor().selectedText());
+    return ExecFromFirstField();
+}
+
+// The keyboard starts in the first field, its text selected so that typing replaces it.
+int FixedDialog::ExecFromFirstField()
+{
     const QList<QWidget*> order = TabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -76,6 +82,18 @@ void FixedDialog::AddFocusable(QLayoutItem* item, QList<QWidget*>& order)
         for (int i = 0; i < layout->count(); ++i)
             AddFocusable(layout->itemAt(i), order);
     }
+}
+
+
+int FixedDialog::ExecuteOn(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    FillFromTag(text, tag);
+    return ExecFromFirstField();
+}
+
+QString FixedDialog::FieldOf(std::u16string_view text, const ov::MarkupPiece& tag, int slot)
+{
+    return QString::fromStdU16String(ov::FieldText(text, tag.fields[std::size_t(slot)]));
 }
 
 // The text is used as typed: no completion from the items, no case folding, and Enter presses

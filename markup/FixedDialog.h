@@ -4,12 +4,17 @@
 
 #include <QDialog>
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QGridLayout;
 class QLayoutItem;
 class QPushButton;
 class TMemo;
+
+namespace ov {
+struct MarkupPiece;
+}
 
 class FixedDialog : public QDialog {
     Q_OBJECT
@@ -18,6 +23,9 @@ public:
     // keyboard in the first field. Tab runs through the fields top to bottom, then "OK" and
     // "Отмена"; Enter in a field presses "OK".
     int Execute();
+    // Fills every field from `tag`, a tag of the kind this dialog builds, read from `text`, and
+    // shows the dialog modally; "OK" puts the tag built again over the editor's selection.
+    int ExecuteOn(std::u16string_view text, const ov::MarkupPiece& tag);
 
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Отмена"
@@ -30,7 +38,11 @@ protected:
 
     // Where the editor's selection goes at each opening.
     virtual void FillFromSelection(const QString& selected) = 0;
+    virtual void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) = 0;
     virtual void Button1Click() = 0;
+
+    // The value of one field of `tag` (an `ov::Field` slot), line breaks left out.
+    static QString FieldOf(std::u16string_view text, const ov::MarkupPiece& tag, int slot);
 
     // A combo box with an editable text, showing `current` at first.
     QComboBox* EditableChoice(const QString& name, const QStringList& items, const QString& current);
@@ -41,6 +53,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    int ExecFromFirstField();
     QList<QWidget*> TabOrder() const;
     static void AddFocusable(QLayoutItem* item, QList<QWidget*>& order);
 

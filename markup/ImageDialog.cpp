@@ -1,5 +1,7 @@
 #include "markup/ImageDialog.h"
 
+#include "markup/TagReader.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,4 +56,13 @@ ov::ImageFields ImageDialog::Image() const
 void ImageDialog::FillFromSelection(const QString& selected)
 {
     Edit1->setText(selected);
+}
+
+void ImageDialog::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    const ov::ImageFields image = ov::ImageFieldsOf(text, tag);
+    ComboBox2->setCurrentText(QString::fromStdU16String(image.format));
+    CheckBox2->setChecked(image.originalSize);
+    EditID->setText(QString::fromStdU16String(image.id));
+    Edit1->setText(QString::fromStdU16String(image.title));
 }

@@ -31,4 +31,6 @@ protected:
     ov::ImageFields Image() const;
 
     void FillFromSelection(const QString& selected) override;
+    // The shared fields; a dialog with an extra field fills it after these.
+    void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
 };

@@ -1,5 +1,7 @@
 #include "markup/ImageLinkForm.h"
 
+#include "markup/TagReader.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,12 @@ TImageLinkF::TImageLinkF(TMemo* memo, QWidget* parent)
     auto* address = new QHBoxLayout;
     address->addWidget(Edit2);
     SetExtraRow(Label2, address);
+}
+
+void TImageLinkF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    ImageDialog::FillFromTag(text, tag);
+    Edit2->setText(FieldOf(text, tag, ov::Field::Address));
 }
 
 void TImageLinkF::Button1Click()

@@ -12,5 +12,6 @@ public:
     QLineEdit* Edit2 = nullptr; // the link address
 
 protected:
+    void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
     void Button1Click() override;
 };

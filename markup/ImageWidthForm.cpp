@@ -1,5 +1,7 @@
 #include "markup/ImageWidthForm.h"
 
+#include "markup/TagReader.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,12 @@ TImageWidthF::TImageWidthF(TMemo* memo, QWidget* parent)
     width->addWidget(EditW);
     width->addWidget(Label3);
     SetExtraRow(Label2, width);
+}
+
+void TImageWidthF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    ImageDialog::FillFromTag(text, tag);
+    EditW->setText(FieldOf(text, tag, ov::Field::Width));
 }
 
 void TImageWidthF::Button1Click()

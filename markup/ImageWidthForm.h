@@ -13,5 +13,6 @@ public:
     QLabel* Label3 = nullptr;
 
 protected:
+    void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
     void Button1Click() override;
 };

@@ -1,20 +1,52 @@
 #include "markup/InsertCommands.h"
 
 #include "editor/TMemo.h"
+#include "editor/Utf16.h"
 #include "markup/ColorButton.h"
 #include "markup/FixedDialog.h"
-#include "markup/Tags.h"
+#include "markup/MarkupCheck.h"
+#include "markup/TagReader.h"
+#include "resources/Strings.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QInputDialog>
+#include <QMessageBox>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
+
+// A tag made from one value typed into a one-line prompt.
+struct PromptSpec {
+    const char* item;
+    ov::PieceKind kind;
+    int field; // the `ov::Field` slot of the value
+    QString caption;
+    QString label;
+    std::u16string (*tag)(const std::u16string&);
+};
+
+namespace {
+
+const std::array<PromptSpec, 3>& Prompts()
+{
+    static const std::array<PromptSpec, 3> prompts{{
+        {"N11", ov::PieceKind::UserLink, ov::Field::Login, u"Ссылка на пользователя"_s, u"Login пользователя:"_s,
+         ov::UserLinkTag},
+        {"N13", ov::PieceKind::RubricLink, ov::Field::Id, u"Ссылка на рубрику"_s, u"ID рубрики:"_s, ov::RubricLinkTag},
+        {"N14", ov::PieceKind::FileLink, ov::Field::Id, u"Ссылка на файл"_s, u"ID файла:"_s, ov::FileLinkTag},
+    }};
+    return prompts;
+}
+
+} // namespace
 
 InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs& dialogs)
     : QObject(window)
     , window_(window)
     , memo_(memo)
+    , dialogs_(dialogs)
 {
     OpenOn("N1", dialogs.link);
     OpenOn("N28", dialogs.link);
@@ -23,11 +55,12 @@ InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs
     OpenOn("N7", dialogs.imageLink);
     OpenOn("N16", dialogs.runLine);
     OpenOn("N30", dialogs.runLine);
-    PromptOn("N11", u"Ссылка на пользователя"_s, u"Login пользователя:"_s, ov::UserLinkTag);
-    PromptOn("N13", u"Ссылка на рубрику"_s, u"ID рубрики:"_s, ov::RubricLinkTag);
-    PromptOn("N14", u"Ссылка на файл"_s, u"ID файла:"_s, ov::FileLinkTag);
+    for (const PromptSpec& prompt : Prompts())
+        connect(Item(prompt.item), &QAction::triggered, this, [this, &prompt] { Prompt(prompt, {}); });
     connect(Item("N2"), &QAction::triggered, this, &InsertCommands::N2Click);
     connect(Item("N32"), &QAction::triggered, this, &InsertCommands::N32Click);
+    for (const char* name : {"EditTag1", "EditTag2"})
+        connect(Item(name), &QAction::triggered, this, &InsertCommands::EditTag1Click);
 }
 
 QAction* InsertCommands::Item(const char* name) const
@@ -40,16 +73,14 @@ void InsertCommands::OpenOn(const char* item, FixedDialog* dialog)
     connect(Item(item), &QAction::triggered, dialog, &FixedDialog::Execute);
 }
 
-// A one-line prompt starting empty; OK is taken even when the box is left empty.
-void InsertCommands::PromptOn(const char* item, const QString& caption, const QString& label,
-                              std::u16string (*tag)(const std::u16string&))
+// A one-line prompt starting at `value`; OK is taken even when the box is left empty.
+bool InsertCommands::Prompt(const PromptSpec& prompt, const QString& value)
 {
-    connect(Item(item), &QAction::triggered, this, [this, caption, label, tag] {
-        bool ok = false;
-        const QString value = QInputDialog::getText(window_, caption, label, QLineEdit::Normal, {}, &ok);
-        if (ok)
-            memo_->InsertAtCaret(QString::fromStdU16String(tag(value.toStdU16String())));
-    });
+    bool ok = false;
+    const QString entered = QInputDialog::getText(window_, prompt.caption, prompt.label, QLineEdit::Normal, value, &ok);
+    if (ok)
+        memo_->InsertAtCaret(QString::fromStdU16String(prompt.tag(entered.toStdU16String())));
+    return ok;
 }
 
 void InsertCommands::N2Click()
@@ -64,4 +95,46 @@ void InsertCommands::N32Click()
         return;
     lastColour_ = chosen;
     memo_->InsertAtCaret(ColourCode(FromQColor(chosen)));
+}
+
+void InsertCommands::EditTag1Click()
+{
+    const QString text = memo_->toPlainText();
+    const std::optional<ov::MarkupPiece> tag = ov::TagAt(Utf16(text), std::size_t(memo_->textCursor().position()));
+    if (!tag) {
+        Tell(u"Курсор не стоит в теге разметки"_s);
+        return;
+    }
+    if (tag->kind == ov::PieceKind::LineBreak) {
+        Tell(u"У обрыва строки нет полей для изменения"_s);
+        return;
+    }
+    const QTextCursor before = memo_->textCursor();
+    SelectSpan(*memo_, tag->span);
+    if (!Reopen(Utf16(text), *tag))
+        memo_->setTextCursor(before);
+}
+
+// Opens the dialog or prompt that builds tags of this kind; true when it put a tag in.
+bool InsertCommands::Reopen(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    for (const PromptSpec& prompt : Prompts()) {
+        if (prompt.kind == tag.kind)
+            return Prompt(prompt, QString::fromStdU16String(ov::FieldText(text, tag.fields[std::size_t(prompt.field)])));
+    }
+    FixedDialog* dialog = nullptr;
+    switch (tag.kind) {
+    case ov::PieceKind::Link: dialog = dialogs_.link; break;
+    case ov::PieceKind::Image: dialog = dialogs_.image; break;
+    case ov::PieceKind::SizedImage: dialog = dialogs_.sizedImage; break;
+    case ov::PieceKind::ImageLink: dialog = dialogs_.imageLink; break;
+    case ov::PieceKind::RunningLine: dialog = dialogs_.runLine; break;
+    default: return false;
+    }
+    return dialog->ExecuteOn(text, tag) == QDialog::Accepted;
+}
+
+void InsertCommands::Tell(const QString& message)
+{
+    QMessageBox::information(window_, Strings::ApplicationTitle(), message);
 }

@@ -1,6 +1,6 @@
 #include "markup/LinkForm.h"
 
-#include "markup/Tags.h"
+#include "markup/TagReader.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +48,15 @@ QRadioButton* TLinkF::PrefixButton(const QString& name, const QString& caption, 
 void TLinkF::FillFromSelection(const QString& selected)
 {
     EditText->setText(selected);
+}
+
+// The radio button goes first: choosing it puts its prefix in place of the address.
+void TLinkF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    const QString address = FieldOf(text, tag, ov::Field::Address);
+    (address.startsWith(u"mailto:"_s) ? RadioButton2 : RadioButton1)->setChecked(true);
+    EditLink->setText(address);
+    EditText->setText(FieldOf(text, tag, ov::Field::Text));
 }
 
 void TLinkF::Button1Click()

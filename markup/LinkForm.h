@@ -21,6 +21,7 @@ public:
 
 protected:
     void FillFromSelection(const QString& selected) override;
+    void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
     void Button1Click() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "markup/RunLineForm.h"
 
 #include "markup/ColorButton.h"
+#include "markup/TagReader.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,6 +46,26 @@ void TRunLineF::AddRow(const QString& label, QWidget* field)
 void TRunLineF::FillFromSelection(const QString& selected)
 {
     EditText->setText(selected);
+}
+
+void TRunLineF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
+{
+    const ov::RunningLineFields line = ov::RunningLineFieldsOf(text, tag);
+    EditText->setText(QString::fromStdU16String(line.text));
+    ComboBoxType->setCurrentText(QString::fromStdU16String(line.kind));
+    FillColour(ColText, RGBToHTML1, line.textColour);
+    FillColour(ColBg, RGBToHTML2, line.background);
+    ComboBoxPosition->setCurrentText(QString::fromStdU16String(line.direction));
+    EditLoop->setText(QString::fromStdU16String(line.duration));
+}
+
+// The button shows the colour of a valid code, and "Без цвета" for anything else; the code keeps
+// the tag's own value either way, so "OK" without a new colour writes back what was there.
+void TRunLineF::FillColour(ColorButton* button, QString& code, const std::u16string& value)
+{
+    const std::optional<ov::Rgb> rgb = ov::RgbOfCode(value);
+    button->setColour(rgb ? ov::Colour::FromRgb(*rgb) : ov::Colour::NoColour());
+    code = QString::fromStdU16String(value);
 }
 
 void TRunLineF::Button1Click()

@@ -25,8 +25,10 @@ public:
 
 protected:
     void FillFromSelection(const QString& selected) override;
+    void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
     void Button1Click() override;
 
 private:
     void AddRow(const QString& label, QWidget* field);
+    void FillColour(ColorButton* button, QString& code, const std::u16string& value);
 };

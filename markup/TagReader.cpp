@@ -424,6 +424,17 @@ RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiec
             field(Field::Duration), field(Field::TextColour), field(Field::Text)};
 }
 
+std::optional<Rgb> RgbOfCode(std::u16string_view code)
+{
+    if (code.size() != 6 || !std::all_of(code.begin(), code.end(), IsHexDigit))
+        return std::nullopt;
+    const auto part = [&](std::size_t at) {
+        const auto digit = [](char16_t c) { return IsDigit(c) ? c - u'0' : LowerAscii(c) - u'a' + 10; };
+        return std::uint8_t(digit(code[at]) * 16 + digit(code[at + 1]));
+    };
+    return Rgb{part(0), part(2), part(4)};
+}
+
 std::u16string RebuildTag(std::u16string_view text, const MarkupPiece& tag)
 {
     const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };

@@ -118,6 +118,9 @@ ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag);
 // The fields of a running line tag, ready for the builder.
 RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiece& tag);
 
+// The colour a running line's colour code stands for: six hexadecimal digits in either case.
+std::optional<Rgb> RgbOfCode(std::u16string_view code);
+
 // The tag built again from its read fields with the builders of Tags.h. For every tag the reader
 // reads, this is its own text without line breaks, but with the tag words as the builders write
 // them and a running line's missing settings as empty ones.

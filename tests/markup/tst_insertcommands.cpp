@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -74,6 +76,25 @@ bool PickFromPalette(ColorButton* button, const QString& hint)
         QVERIFY2(entry, qPrintable(hint));
         QTest::mouseClick(entry, Qt::LeftButton);
     });
+}
+
+// How many pixels of `widget`, as drawn, are exactly `colour`.
+int PixelsOf(QWidget* widget, QColor colour)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// The widget that has the focus once the focus is inside `window`, where a user's keys go; null
+// when it never gets there.
+QWidget* FocusIn(QWidget* window)
+{
+    const bool inside = QTest::qWaitFor([window] { return window->isAncestorOf(QApplication::focusWidget()); });
+    return inside ? QApplication::focusWidget() : nullptr;
 }
 
 // Types `value` key by key over whatever the box held; Cyrillic too, which keyClicks cannot send.
@@ -154,6 +175,14 @@ private slots:
     void typingStraightIntoTheDialog();
     void viewFollowsTheCaretAfterInsertion_data();
     void viewFollowsTheCaretAfterInsertion();
+    void editTagOpensItsDialog_data();
+    void editTagOpensItsDialog();
+    void editTagOpensItsPrompt_data();
+    void editTagOpensItsPrompt();
+    void editTagCancelledLeavesTextAndCaret();
+    void editTagOutsideATagSaysSo_data();
+    void editTagOutsideATagSaysSo();
+    void editTagFromTheContextMenu();
 
 private:
     // Sets the editor to "Go Home now" with `selected` (a word of it, or nothing) selected.
@@ -163,6 +192,10 @@ private:
     // Presses `key` in the editor, or chooses `item` when the key is empty, and hands the dialog
     // that opens to `act`; false when none opens.
     bool OpenByKey(const QString& item, const QKeySequence& key, const std::function<void(QWidget*)>& act);
+    // Sets the editor to `text` with the caret where its "|" stands (the "|" taken out).
+    void SetTextWithCaret(const QString& text);
+    // Presses Ctrl+E in the focused editor and hands the modal window it opens to `act`.
+    bool EditTagThrough(const std::function<void(QWidget*)>& act);
 
     std::unique_ptr<TForm1> form_;
 };
@@ -487,17 +520,9 @@ void TestInsertCommands::buttonShowsItsColour()
 {
     TRunLineF* runLine = form_->RunLineF;
     runLine->show();
-    const auto pixelsOf = [](QWidget* widget, QColor colour) {
-        const QImage image = widget->grab().toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixelColor(x, y) == colour;
-        return count;
-    };
-    QCOMPARE(pixelsOf(runLine->ColBg, QColor(255, 0, 0)), 0);
+    QCOMPARE(PixelsOf(runLine->ColBg, QColor(255, 0, 0)), 0);
     QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));
-    QVERIFY(pixelsOf(runLine->ColBg, QColor(255, 0, 0)) > 200);
+    QVERIFY(PixelsOf(runLine->ColBg, QColor(255, 0, 0)) > 200);
     runLine->hide();
 }
 
@@ -647,6 +672,205 @@ void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
         QVERIFY(OpenByKey(item, key, [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }));
     QVERIFY(memo->toPlainText().size() > lines.join(u'\n').size());
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+// The user clicks into the editor, and the caret is then put in place.
+void TestInsertCommands::SetTextWithCaret(const QString& text)
+{
+    TMemo* memo = form_->Memo1;
+    memo->setPlainText(QString(text).remove(u'|'));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(int(text.indexOf(u'|')));
+    memo->setTextCursor(cursor);
+}
+
+bool TestInsertCommands::EditTagThrough(const std::function<void(QWidget*)>& act)
+{
+    if (QApplication::focusWidget() != form_->Memo1) {
+        qWarning("the editor does not have the focus");
+        return false;
+    }
+    return DriveModal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier); }, act);
+}
+
+void TestInsertCommands::editTagOpensItsDialog_data()
+{
+    QTest::addColumn<QString>("text"); // "|" marks the caret
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("fields"); // as the dialog shows them
+    QTest::addColumn<QStringList>("fills");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("link, caret right after it: OK builds it again")
+        << u"Go ^url^http://a.b^Home^| now"_s << u"LinkF"_s
+        << QStringList{u"RadioButton1=on"_s, u"EditLink=http://a.b"_s, u"EditText=Home"_s} << QStringList()
+        << u"Go ^url^http://a.b^Home^ now"_s;
+    QTest::newRow("link to an address by e-mail, new text")
+        << u"Go ^url^mai|lto:me@a.b^Me^ now"_s << u"LinkF"_s
+        << QStringList{u"RadioButton2=on"_s, u"EditLink=mailto:me@a.b"_s, u"EditText=Me"_s}
+        << QStringList{u"EditText=Вы"_s} << u"Go ^url^mailto:me@a.b^Вы^ now"_s;
+    QTest::newRow("link over a line break: the whole tag replaced")
+        << u"^url^http://a.\nb^Ho|me^\nnext"_s << u"LinkF"_s
+        << QStringList{u"EditLink=http://a.b"_s, u"EditText=Home"_s} << QStringList()
+        << u"^url^http://a.b^Home^\nnext"_s;
+    QTest::newRow("image at original size")
+        << u"^jpgo1|5^Cat^"_s << u"ImageF"_s
+        << QStringList{u"ComboBox2=jpg"_s, u"CheckBox2=on"_s, u"EditID=15"_s, u"Edit1=Cat"_s}
+        << QStringList{u"EditID=16"_s} << u"^jpgo16^Cat^"_s;
+    QTest::newRow("image without a number gets one")
+        << u"^JPG^Дом^|"_s << u"ImageF"_s
+        << QStringList{u"ComboBox2=JPG"_s, u"CheckBox2=off"_s, u"EditID="_s, u"Edit1=Дом"_s}
+        << QStringList{u"EditID=7"_s} << u"^JPG7^Дом^"_s;
+    QTest::newRow("sized image") << u"x ^png7:6|4^^"_s << u"ImageWidthF"_s
+                                 << QStringList{u"ComboBox2=png"_s, u"CheckBox2=off"_s, u"EditID=7"_s, u"EditW=64"_s,
+                                                u"Edit1="_s}
+                                 << QStringList{u"EditW=100"_s} << u"x ^png7:100^^"_s;
+    QTest::newRow("image link, original size ticked")
+        << u"^url^http://a.b^gif3^|T^"_s << u"ImageLinkF"_s
+        << QStringList{u"Edit2=http://a.b"_s, u"ComboBox2=gif"_s, u"CheckBox2=off"_s, u"EditID=3"_s, u"Edit1=T"_s}
+        << QStringList{u"CheckBox2="_s} << u"^url^http://a.b^gifo3^T^"_s;
+    QTest::newRow("running line: its colours on the buttons")
+        << u"^run:Slide:FFFF00:right:50:FF0000^Hi^|"_s << u"RunLineF"_s
+        << QStringList{u"EditText=Hi"_s, u"ComboBoxType=Slide"_s, u"ColText=FF0000"_s, u"ColBg=FFFF00"_s,
+                       u"ComboBoxPosition=right"_s, u"EditLoop=50"_s}
+        << QStringList() << u"^run:Slide:FFFF00:right:50:FF0000^Hi^"_s;
+    QTest::newRow("running line: a new text colour")
+        << u"^run:Scroll:FFFFFF:left:100:000000^H|i^"_s << u"RunLineF"_s << QStringList{u"ColText=000000"_s}
+        << QStringList{u"ColText=FF0000"_s} << u"^run:Scroll:FFFFFF:left:100:FF0000^Hi^"_s;
+    QTest::newRow("running line: settings that are not valid kept as typed")
+        << u"^run:bounce:ffffff:up:fast:#12345^Hi|^"_s << u"RunLineF"_s
+        << QStringList{u"ComboBoxType=bounce"_s, u"ColBg=FFFFFF"_s, u"ColText=FFFFFF"_s, u"ComboBoxPosition=up"_s,
+                       u"EditLoop=fast"_s}
+        << QStringList() << u"^run:bounce:ffffff:up:fast:#12345^Hi^"_s;
+}
+
+void TestInsertCommands::editTagOpensItsDialog()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, fills);
+    QFETCH(QString, result);
+    SetTextWithCaret(text);
+    QVERIFY(EditTagThrough([&](QWidget* window) {
+        QCOMPARE(window->objectName(), dialog);
+        for (const QString& field : fields) {
+            QWidget* widget = window->findChild<QWidget*>(field.section(u'=', 0, 0));
+            QCOMPARE(field.section(u'=', 0, 0) + u'=' + Read(widget), field);
+            // A colour of the tag is shown on its button.
+            const QString code = field.section(u'=', 1);
+            if (auto* colour = qobject_cast<ColorButton*>(widget); colour && text.contains(code, Qt::CaseInsensitive))
+                QVERIFY(PixelsOf(colour, QColor(u'#' + code)) > 100);
+        }
+        Fill(window, fills);
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Button1"_s), Qt::LeftButton);
+    }));
+    QCOMPARE(MemoText(), result);
+    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+}
+
+void TestInsertCommands::editTagOpensItsPrompt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("typed"); // nothing typed keeps the value
+    QTest::addColumn<QString>("result");
+    QTest::newRow("user link") << u"^u:Vas|ya^ ok"_s << u"Ссылка на пользователя"_s << u"Vasya"_s << u"Petya"_s
+                               << u"^u:Petya^ ok"_s;
+    QTest::newRow("rubric link over a line break") << u"^r1\n|2^"_s << u"Ссылка на рубрику"_s << u"12"_s << QString()
+                                                   << u"^r12^"_s;
+    QTest::newRow("file link without its number") << u"^f^|"_s << u"Ссылка на файл"_s << QString() << u"345"_s
+                                                  << u"^f345^"_s;
+}
+
+void TestInsertCommands::editTagOpensItsPrompt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    SetTextWithCaret(text);
+    QVERIFY(EditTagThrough([&](QWidget* window) {
+        auto* prompt = qobject_cast<QInputDialog*>(window);
+        QVERIFY(prompt);
+        QCOMPARE(prompt->windowTitle(), caption);
+        QCOMPARE(prompt->textValue(), value);
+        if (!typed.isEmpty())
+            Type(prompt->findChild<QLineEdit*>(), typed);
+        QWidget* focus = FocusIn(prompt);
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+    }));
+    QCOMPARE(MemoText(), result);
+}
+
+void TestInsertCommands::editTagCancelledLeavesTextAndCaret()
+{
+    const QString text = u"Go ^url^http://a.b^Home^ now"_s;
+    SetTextWithCaret(u"Go ^url^http://a.b^Ho|me^ now"_s);
+    QVERIFY(EditTagThrough([](QWidget* window) {
+        Fill(window, {u"EditText=Other"_s});
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Button2"_s), Qt::LeftButton);
+    }));
+    QCOMPARE(MemoText(), text);
+    QCOMPARE(form_->Memo1->textCursor().position(), int(text.indexOf(u"me^"_s)));
+    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+}
+
+void TestInsertCommands::editTagOutsideATagSaysSo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString noTag = u"Курсор не стоит в теге разметки"_s;
+    QTest::newRow("plain text") << u"Go| ^br^ now"_s << noTag;
+    QTest::newRow("right before a tag") << u"Go |^u:a^"_s << noTag;
+    QTest::newRow("a caret that opens no tag") << u"a ^|_^ b"_s << noTag;
+    QTest::newRow("a tag that is not closed") << u"^url^http://a.b^Ho|me"_s << noTag;
+    QTest::newRow("line break") << u"Go ^br^| now"_s << u"У обрыва строки нет полей для изменения"_s;
+}
+
+void TestInsertCommands::editTagOutsideATagSaysSo()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    SetTextWithCaret(text);
+    QVERIFY(EditTagThrough([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        QVERIFY(box);
+        QCOMPARE(box->text(), message);
+        QWidget* focus = FocusIn(box);
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+    }));
+    QCOMPARE(MemoText(), QString(text).remove(u'|'));
+}
+
+// A click puts the caret in the tag; the context menu, opened where the platform reports a right
+// click, opens it with its item.
+void TestInsertCommands::editTagFromTheContextMenu()
+{
+    TMemo* memo = form_->Memo1;
+    memo->setPlainText(u"Go ^jpg15^Cat^ now"_s);
+    QTextCursor inside = memo->textCursor();
+    inside.setPosition(6);
+    const QPoint point = memo->cursorRect(inside).center();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(memo->textCursor().position(), 6);
+    const auto openItem = [&] {
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, memo->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(memo->viewport(), &rightClick);
+        QMenu* menu = form_->PopupMenu1;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->Item("EditTag2")).center());
+    };
+    QVERIFY(DriveModal(openItem, [](QWidget* window) {
+        QCOMPARE(window->objectName(), u"ImageF"_s);
+        QCOMPARE(Read(window->findChild<QWidget*>(u"EditID"_s)), u"15"_s);
+        Fill(window, {u"Edit1=Кот"_s});
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Button1"_s), Qt::LeftButton);
+    }));
+    QCOMPARE(MemoText(), u"Go ^jpg15^Кот^ now"_s);
 }
 
 QTEST_MAIN(TestInsertCommands)

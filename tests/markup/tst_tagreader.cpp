@@ -115,6 +115,8 @@ private slots:
     void roundTrip();
     void tagAt_data();
     void tagAt();
+    void colourCodes_data();
+    void colourCodes();
 };
 
 void TestTagReader::reading_data()
@@ -366,6 +368,30 @@ void TestTagReader::tagAt()
     QFETCH(QString, tag);
     const std::optional<ov::MarkupPiece> found = ov::TagAt(View(text), std::size_t(position));
     QCOMPARE(found ? Raw(text, found->span) : QString(), tag);
+}
+
+void TestTagReader::colourCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("rgb");
+    QTest::newRow("orange") << u"FF8000"_s << true << 0xFF8000;
+    QTest::newRow("lower case digits") << u"00aaff"_s << true << 0x00AAFF;
+    QTest::newRow("five digits") << u"FFFFF"_s << false << 0;
+    QTest::newRow("seven digits") << u"FFFFFF0"_s << false << 0;
+    QTest::newRow("a number sign first") << u"#00000"_s << false << 0;
+    QTest::newRow("not hexadecimal") << u"GGGGGG"_s << false << 0;
+}
+
+void TestTagReader::colourCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, valid);
+    QFETCH(int, rgb);
+    const std::optional<ov::Rgb> read = ov::RgbOfCode(View(code));
+    QCOMPARE(read.has_value(), valid);
+    if (valid)
+        QCOMPARE((read->red << 16) | (read->green << 8) | read->blue, rgb);
 }
 
 QTEST_APPLESS_MAIN(TestTagReader)

@@ -1,0 +1,42 @@
+#pragma once
+// Checks the editor's page for broken tags after every pause in typing: marks them in the editor,
+// shows their number in panel 3 of the status bar, and takes the caret to them one by one with
+// the Edit menu's "Следующая ошибка разметки".
+
+#include "markup/TagReader.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+class PanelStatusBar;
+class QWidget;
+class TMemo;
+
+// Selects `span` of the editor's text, the caret at its end.
+void SelectSpan(TMemo& memo, ov::Span span);
+
+class MarkupCheck : public QObject {
+    Q_OBJECT
+public:
+    // Connects the menu item `NextProblem1` of `window`, found by its object name.
+    MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar);
+
+    // Selects the next problem after the caret, wrapping to the first, and shows its message.
+    void NextProblem1Click();
+
+private:
+    void Check();
+    void ShowCount(std::size_t count);
+    std::size_t NextIndex() const;
+    void ShowMessage(const QString& message);
+
+    QWidget* window_;
+    TMemo* memo_;
+    PanelStatusBar* bar_;
+    QTimer pause_; // runs from each edit; the check waits for a pause in typing
+    std::vector<ov::Problem> problems_;
+    bool current_ = false;      // the problems are those of the text as it stands
+    std::size_t lastShown_ = 0; // the problem the last NextProblem1Click went to
+};
