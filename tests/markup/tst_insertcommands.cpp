@@ -672,6 +672,8 @@ void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
         QVERIFY(OpenByKey(item, key, [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }));
     QVERIFY(memo->toPlainText().size() > lines.join(u'\n').size());
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+}
+
 // The user clicks into the editor, and the caret is then put in place.
 void TestInsertCommands::SetTextWithCaret(const QString& text)
 {
