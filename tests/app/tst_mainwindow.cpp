@@ -322,6 +322,8 @@ void TestMainWindow::everyShortcutRunsItsCommand_data()
     row("findnext1", QKeyCombination(Qt::Key_F3), u"window FindDialog"_s);
     row("replace1", Qt::ALT | Qt::Key_R, u"window ReplaceDialog"_s);
     row("selectall1", Qt::CTRL | Qt::Key_A, u"selected Go Home"_s);
+    row("NextProblem1", QKeyCombination(Qt::Key_F8), u"modal QMessageBox: Orvanta Page Editor"_s); // none found
+    row("EditTag1", Qt::CTRL | Qt::Key_E, u"modal QMessageBox: Orvanta Page Editor"_s); // the caret is in no tag
     row("N34", QKeyCombination(Qt::Key_F4), u"text Go Home clipboard Cat"_s);
     row("N1", Qt::CTRL | Qt::Key_L, u"modal TLinkF: Ссылка"_s);
     row("N11", Qt::CTRL | Qt::Key_U, u"modal QInputDialog: Ссылка на пользователя"_s);
@@ -380,7 +382,7 @@ void TestMainWindow::everyShortcutRunsItsCommand()
 void TestMainWindow::chordsWithoutACommandTypeNothing_data()
 {
     QTest::addColumn<QKeySequence>("key");
-    for (const char* chord : {"Alt+E", "Alt+A", "Alt+Shift+Q", "Ctrl+E", "Ctrl+Alt+E", "Alt+1"})
+    for (const char* chord : {"Alt+E", "Alt+A", "Alt+Shift+Q", "Ctrl+K", "Ctrl+Alt+E", "Alt+1"})
         QTest::newRow(chord) << QKeySequence(QString::fromLatin1(chord));
 }
 
