@@ -22,6 +22,7 @@
 #include "markup/LinkForm.h"
 #include "markup/MarkupCheck.h"
 #include "markup/RunLineForm.h"
+#include "preview/PreviewPane.h"
 #include "resources/Strings.h"
 
 #include <QAction>
@@ -113,6 +114,7 @@ const std::vector<MenuSpec>& MainMenuSpec()
             {"N27", {}},
             {"browser1", u"Браузер"_s},
             {"visstbar1", u"Строка состояния"_s},
+            {"preview1", u"Просмотр"_s, "F5"},
         }},
         {"help1", u"Помощь"_s, {
             {"KestrinSoftWare1", u"Kestrin SoftWare"_s},
@@ -145,7 +147,7 @@ const std::vector<ItemSpec>& PopupMenuSpec()
 
 // Items whose check mark is a switch of the Settings menu, with their state at design.
 const std::vector<std::pair<const char*, bool>> SwitchItems = {
-    {"WordWrap1", true}, {"readonly1", false}, {"browser1", true}, {"visstbar1", true}};
+    {"WordWrap1", true}, {"readonly1", false}, {"browser1", true}, {"visstbar1", true}, {"preview1", false}};
 
 void AddItems(QMenu* menu, const std::vector<ItemSpec>& items)
 {
@@ -219,9 +221,10 @@ void TForm1::BuildPages()
     Memo1->setFont(memoFont);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     Memo1->installEventFilter(this);
+    Preview = new PreviewSplitter(Memo1, TabSheet2);
     auto* editorLayout = new QVBoxLayout(TabSheet2);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    editorLayout->addWidget(Memo1);
+    editorLayout->addWidget(Preview);
 
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(u"TabSheet3"_s);

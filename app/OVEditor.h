@@ -11,6 +11,7 @@ class BrowserPage;
 class DocumentCommands;
 class InsertCommands;
 class PanelStatusBar;
+class PreviewSplitter;
 class Recovery;
 class SettingsCommands;
 class QAction;
@@ -51,6 +52,7 @@ public:
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
     BrowserPage* Browser = nullptr;
+    PreviewSplitter* Preview = nullptr; // the editor and, beside it, the preview
     QListWidget* KeywordList = nullptr;
     QMenu* PopupMenu1 = nullptr;
 

@@ -1,13 +1,16 @@
 #include "app/SettingsCommands.h"
 
 #include "app/OVEditor.h"
+#include "browser/BrowserPage.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
+#include "preview/PreviewPane.h"
 
 #include <QAction>
 #include <QFontDialog>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +27,8 @@ SettingsCommands::SettingsCommands(TForm1& form)
     connect(form.Item("readonly1"), &QAction::triggered, this, &SettingsCommands::SetReadOnly);
     connect(form.Item("browser1"), &QAction::triggered, this, &SettingsCommands::SetBrowser);
     connect(form.Item("visstbar1"), &QAction::triggered, this, &SettingsCommands::SetStatusBar);
+    connect(form.Item("preview1"), &QAction::triggered, this, &SettingsCommands::SetPreview);
+    connect(form.Preview, &PreviewSplitter::browse, this, &SettingsCommands::BrowsePreviewLink);
 }
 
 void SettingsCommands::SetWordWrap(bool on)
@@ -60,6 +65,20 @@ void SettingsCommands::SetStatusBar(bool on)
 {
     form_.Item("visstbar1")->setChecked(on);
     form_.StatusBar1->setVisible(on);
+}
+
+void SettingsCommands::SetPreview(bool on)
+{
+    form_.Item("preview1")->setChecked(on);
+    form_.Preview->SetPreview(on);
+}
+
+void SettingsCommands::BrowsePreviewLink(const QUrl& url)
+{
+    if (!form_.Item("browser1")->isChecked())
+        SetBrowser(true);
+    form_.Browser->WebBrowser1->load(url);
+    form_.PageControl1->setCurrentWidget(form_.TabSheet3);
 }
 
 void SettingsCommands::N3Click()

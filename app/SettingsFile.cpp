@@ -6,6 +6,7 @@
 #include "app/WindowPlace.h"
 #include "editor/Codepage.h"
 #include "editor/TMemo.h"
+#include "preview/PreviewPane.h"
 #include "resources/Strings.h"
 
 #include <QAction>
@@ -85,6 +86,9 @@ void ReadSettings(TForm1& form, SettingsCommands& commands, const QString& setti
     const int size = ini.ReadInteger("Settings", "Size", 10);
     font.setPointSize(size >= 1 && size <= MaxFontSize ? size : 10);
     form.Memo1->setFont(font);
+
+    form.Preview->SetEditorShare(ini.ReadInteger("Settings", "PreviewSplit", 50));
+    commands.SetPreview(ini.ReadBool("Settings", "Preview", false));
 }
 
 void WriteSettings(const TForm1& form, const QString& settingsFolder)
@@ -103,7 +107,9 @@ void WriteSettings(const TForm1& form, const QString& settingsFolder)
         && ini.WriteBool("Settings", "WordWrap", mark("WordWrap1"))
         && ini.WriteBool("Settings", "Browser", mark("browser1"))
         && ini.WriteString("Settings", "Font", ToBytes(form.Memo1->font().family()))
-        && ini.WriteInteger("Settings", "Size", form.Memo1->font().pointSize());
+        && ini.WriteInteger("Settings", "Size", form.Memo1->font().pointSize())
+        && ini.WriteBool("Settings", "Preview", mark("preview1"))
+        && ini.WriteInteger("Settings", "PreviewSplit", form.Preview->EditorShare());
     if (!written)
         QMessageBox::critical(nullptr, Strings::ApplicationTitle(),
                               u"Unable to write to %1"_s.arg(QDir::toNativeSeparators(path)));

@@ -1,6 +1,7 @@
 #pragma once
 // The product folders under the per-user configuration folder, and the settings file in them:
-// the window's position and size, the four Settings switches and the editor font's face and size.
+// the window's position and size, the four Settings switches, the editor font's face and size,
+// and the preview switch with the editor's share of the split page.
 
 #include <QString>
 

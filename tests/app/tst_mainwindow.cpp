@@ -84,6 +84,7 @@ const std::vector<MenuRow>& MenuTable()
         {"settings1", "N27", {}},
         {"settings1", "browser1", u"Браузер"_s},
         {"settings1", "visstbar1", u"Строка состояния"_s},
+        {"settings1", "preview1", u"Просмотр"_s, "F5"},
         {"help1", "KestrinSoftWare1", u"Kestrin SoftWare"_s},
         {"help1", "about1", u"О программе"_s, "F1"},
         {"PopupMenu1", "N17", u"Вырезать"_s},
@@ -220,8 +221,10 @@ void TestMainWindow::switchesAreCheckedAtDesign()
 {
     for (const char* name : {"WordWrap1", "browser1", "visstbar1"})
         QVERIFY2(form_->Item(name)->isChecked(), name);
-    QVERIFY(form_->Item("readonly1")->isCheckable());
-    QVERIFY(!form_->Item("readonly1")->isChecked());
+    for (const char* name : {"readonly1", "preview1"}) {
+        QVERIFY2(form_->Item(name)->isCheckable(), name);
+        QVERIFY2(!form_->Item(name)->isChecked(), name);
+    }
 }
 
 void TestMainWindow::altFRunsFindNeverFont()

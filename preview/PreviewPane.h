@@ -1,0 +1,85 @@
+#pragma once
+// The preview beside the editor: the page drawn by the web engine as the site would show it,
+// redrawn shortly after every change and following the caret. It is locked down: JavaScript is
+// off in its page, the document forbids scripts and loads, every request its engine makes is
+// refused and logged, and a link click never moves it but is handed over.
+
+#include <QList>
+#include <QSplitter>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <functional>
+
+class QTimer;
+class QWebEngineProfile;
+class QWebEngineView;
+class TMemo;
+
+// Refuses every request of the profile it is installed on but the page's own content, and keeps
+// the addresses it refused.
+class RequestBlocker final : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+    QList<QUrl> refused;
+};
+
+// Shows only the content it is given: a link click is reported and refused, as is every other
+// navigation but the loading of that content.
+class PreviewWebPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    PreviewWebPage(QWebEngineProfile* profile, QObject* parent);
+
+signals:
+    void linkClicked(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+};
+
+// The editor page's splitter: the editor on the left, the preview on the right while it is on.
+class PreviewSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    // Hands a mailto: address to the desktop's mail program; false when it could not.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    // Takes `memo` as its left side.
+    PreviewSplitter(TMemo* memo, QWidget* parent);
+    ~PreviewSplitter() override;
+
+    void SetPreview(bool on);
+    bool IsPreviewOn() const;
+    // The editor's share of the width, in percent: kept while the preview is off.
+    int EditorShare() const;
+    void SetEditorShare(int percent);
+
+    void setOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+    QWebEngineView* View = nullptr;
+    RequestBlocker* Blocker = nullptr;
+
+signals:
+    // An http or https link was clicked in the preview.
+    void browse(const QUrl& url);
+    // A redraw is on screen, showing the page as it was when the redraw began.
+    void redrawn();
+
+private:
+    void ScheduleRedraw();
+    void Redraw();
+    void FollowCaret();
+    void OpenLink(const QUrl& url);
+
+    TMemo* memo_;
+    QWebEngineProfile* profile_;
+    QTimer* redrawTimer_;
+    int share_ = 50;
+    QPointF scroll_;
+    UrlOpener opener_;
+};

@@ -1,0 +1,275 @@
+#include "app/OVEditor.h"
+#include "browser/BrowserPage.h"
+#include "editor/TMemo.h"
+#include "preview/PreviewPane.h"
+#include "tests/GuiTestMain.h"
+#include "tests/app/FreshForm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LoadTimeout = 15000;
+
+const QString SettingsPath = u"Kestrin SoftWare/Programs/Orvanta Page Editor/Settings/Settings.ini"_s;
+
+// A loopback server that only counts the connections made to it.
+class Listener : public QObject {
+public:
+    Listener()
+    {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (server_.nextPendingConnection())
+                ++connections;
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString Address(const QString& path) const { return u"http://127.0.0.1:%1"_s.arg(server_.serverPort()) + path; }
+
+    int connections = 0;
+
+private:
+    QTcpServer server_;
+};
+
+// The text the preview shows, as the engine reads it out.
+QString ShownText(const TForm1& form)
+{
+    QString text;
+    bool done = false;
+    form.Preview->View->page()->toPlainText([&](const QString& result) {
+        text = result;
+        done = true;
+    });
+    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
+        QTest::qWait(10);
+    return text;
+}
+
+// The widget that has the keyboard: keys go where a user's keys would.
+QWidget* Focused()
+{
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard();
+    void previewFollowsTyping();
+    void previewFollowsTheCaretAndKeepsItsPlace();
+    void switchAndSplitComeBackNextRun();
+    void linkClickOpensTheBrowserPage();
+    void mailtoLinkGoesToTheMailProgram();
+    void hostilePageLoadsNothing();
+    void engineRefusesLoadsAndScriptsEvenWhenADocumentAsks();
+
+private:
+    // A fresh window whose editor has been clicked, as a user starts typing.
+    std::unique_ptr<FreshForm> Start();
+    void PressF5AndWait(TForm1& form);
+};
+
+std::unique_ptr<FreshForm> TestPreview::Start()
+{
+    auto fresh = std::make_unique<FreshForm>();
+    QTest::mouseClick(fresh->form->Memo1->viewport(), Qt::LeftButton);
+    return fresh;
+}
+
+void TestPreview::PressF5AndWait(TForm1& form)
+{
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_F5);
+    if (form.Preview->IsPreviewOn())
+        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+}
+
+void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QCOMPARE(Focused(), form.Memo1);
+    QVERIFY(!form.Preview->View->isVisible());
+    QVERIFY(!form.Item("preview1")->isChecked());
+    QCOMPARE(form.Memo1->width(), form.Preview->width());
+
+    QTest::keyClicks(Focused(), u"^r12^"_s);
+    PressF5AndWait(form);
+    QVERIFY(form.Item("preview1")->isChecked());
+    QVERIFY(form.Preview->View->isVisible());
+    QCOMPARE(Focused(), form.Memo1);
+    QVERIFY(form.Memo1->geometry().right() < form.Preview->View->geometry().left());
+    QCOMPARE(ShownText(form), u"рубрика 12"_s);
+
+    PressF5AndWait(form);
+    QVERIFY(!form.Item("preview1")->isChecked());
+    QVERIFY(!form.Preview->View->isVisible());
+    QCOMPARE(Focused(), form.Memo1);
+    QTRY_COMPARE(form.Memo1->width(), form.Preview->width());
+}
+
+void TestPreview::previewFollowsTyping()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    PressF5AndWait(form);
+    QTest::keyClicks(Focused(), u"Hello, ^url^http://a.b^<b>world</b>^^br^^jpg15^Cat^"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat"_s, LoadTimeout);
+    QCOMPARE(Focused(), form.Memo1);
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), u"!"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat!"_s, LoadTimeout);
+}
+
+void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QString page;
+    for (int line = 1; line <= 200; ++line)
+        page += u"line %1^br^\n"_s.arg(line);
+    form.Memo1->setPlainText(page);
+    QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
+    PressF5AndWait(form);
+    QWebEnginePage* view = form.Preview->View->page();
+    QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() > 0, LoadTimeout); // the caret is at the end
+    const qreal atEnd = view->scrollPosition().y();
+
+    QTest::keyClicks(Focused(), u"more"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownText(form).endsWith(u"line 200\nmore"_s), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() >= atEnd, LoadTimeout);
+
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scrollPosition().y(), 0.0, LoadTimeout);
+}
+
+void TestPreview::switchAndSplitComeBackNextRun()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QVERIFY(QDir(config.path()).mkpath(QFileInfo(config.filePath(SettingsPath)).path()));
+    QFile file(config.filePath(SettingsPath));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\r\nPreview=1\r\nPreviewSplit=30\r\n");
+    file.close();
+
+    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->Item("preview1")->isChecked());
+    QVERIFY(form->Preview->View->isVisible());
+    const QList<int> widths = form->Preview->sizes();
+    QCOMPARE(qRound(100.0 * widths[0] / (widths[0] + widths[1])), 30);
+
+    // The user drags the splitter handle to the middle.
+    QSplitterHandle* handle = form->Preview->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(form->Preview->width() / 5, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(form->Preview->width() / 5, 0));
+    const int share = form->Preview->EditorShare();
+    QVERIFY2(share > 40 && share < 60, qPrintable(QString::number(share)));
+    form.reset();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const QByteArray expected = "[Settings]\r\nPreview=1\r\nPreviewSplit=" + QByteArray::number(share) + "\r\n";
+    QVERIFY2(written.startsWith(expected),
+             QByteArray(written).replace("\r\n", " ").constData());
+}
+
+void TestPreview::linkClickOpensTheBrowserPage()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
+    PressF5AndWait(form);
+    QWidget* surface = form.Preview->View->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(12, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(form.PageControl1->currentWidget(), form.TabSheet3, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
+    QCOMPARE(form.Browser->IEAddress1->text(), server.Address(u"/page"_s));
+    QCOMPARE(form.Preview->View->url().scheme(), u"data"_s);
+    QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
+}
+
+void TestPreview::mailtoLinkGoesToTheMailProgram()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QList<QUrl> opened;
+    form.Preview->setOpener([&opened](const QUrl& url) {
+        opened += url;
+        return true;
+    });
+    form.Memo1->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
+    PressF5AndWait(form);
+    QTest::mouseClick(form.Preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
+    QCOMPARE(form.Preview->View->url().scheme(), u"data"_s);
+}
+
+void TestPreview::hostilePageLoadsNothing()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    const QString target = server.Address(u"/x"_s);
+    const QString hostile =
+        u"<script src='%1'></script><img src=\"%1\" onerror=\"fetch('%1')\"><iframe src=%1></iframe>"
+        "<link rel=stylesheet href=%1><style>@import url(%1);body{background:url(%1)}</style>"
+        "^url^%1\"><img src=%1>^<img src='%1'>^ ^url^javascript:fetch('%1')^x^ ^jpg1^<object data=%1>^"
+        "^run:Scroll:FFFFFF;background:url(%1):left:1:000000^<video src=%1>^ ^u:<embed src=%1>^"
+        "^url^data:text/html,<img src=%1>^d^ ^png2:1\" style=\"background:url(%1)^t^"_s.arg(target);
+    form.Memo1->setPlainText(hostile);
+    PressF5AndWait(form);
+    QVERIFY(ShownText(form).contains(u"<script src="_s));
+    QTest::qWait(1000);
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(server.connections, 0);
+}
+
+// The document the builder writes already forbids everything; under it, the page refuses scripts
+// and the profile every request, even for a document that asks for them.
+void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    PressF5AndWait(form);
+    QWebEngineView* view = form.Preview->View;
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setHtml(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s.arg(
+        server.Address(u"/image"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
+                              LoadTimeout);
+    QCOMPARE(view->title(), u"quiet"_s);
+    QCOMPARE(server.connections, 0);
+}
+
+OV_GUI_TEST_MAIN(TestPreview)
+#include "tst_preview.moc"
