@@ -111,7 +111,12 @@ private:
     void Text(Span span);
     void PointsBefore(std::size_t end);
     void Escape(std::u16string_view value) { AppendEscaped(out_, value); }
-    void Field(const MarkupPiece& piece, ov::Field::Slot slot) { Escape(FieldOf(piece, slot)); }
+    // Escaping leaves line breaks out, so a field goes straight from the text.
+    void Field(const MarkupPiece& piece, ov::Field::Slot slot)
+    {
+        const Span span = piece.fields[slot];
+        Escape(text_.substr(span.begin, span.end - span.begin));
+    }
     std::u16string FieldOf(const MarkupPiece& piece, ov::Field::Slot slot) const
     {
         return FieldText(text_, piece.fields[slot]);
@@ -328,15 +333,20 @@ bool IsLinkAddress(std::u16string_view address)
 
 std::u16string PageHtml(std::u16string_view text, std::size_t caret, const PreviewFont& font)
 {
-    const Markup markup = ReadMarkup(text);
-    std::u16string html;
-    html.reserve(Head.size() + text.size() + text.size() / 4 + 256);
-    html += Head;
-    AppendFontRule(html, font);
-    html += u"</style></head><body>";
-    Writer(text, caret, markup, html).Body();
-    html += u"</body></html>";
-    return html;
+    return PageHtmlBuilder().Build(text, caret, font);
+}
+
+const std::u16string& PageHtmlBuilder::Build(std::u16string_view text, std::size_t caret, const PreviewFont& font)
+{
+    ReadMarkup(text, markup_);
+    html_.clear();
+    html_.reserve(Head.size() + text.size() + text.size() / 4 + 256);
+    html_ += Head;
+    AppendFontRule(html_, font);
+    html_ += u"</style></head><body>";
+    Writer(text, caret, markup_, html_).Body();
+    html_ += u"</body></html>";
+    return html_;
 }
 
 std::u16string NoticeHtml(std::u16string_view message)

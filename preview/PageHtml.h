@@ -7,9 +7,12 @@
 // security policy forbids scripts and every load. Line breaks of the text are left out; breaks
 // come only from ^br^. Each problem the reader finds is shown as a mark where it stands.
 
+#include "markup/TagReader.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ov {
 
@@ -29,6 +32,18 @@ bool IsLinkAddress(std::u16string_view address);
 // The whole HTML document for `text`, with the caret anchor before the piece that holds the
 // offset `caret` (inside plain text, at the very character).
 std::u16string PageHtml(std::u16string_view text, std::size_t caret, const PreviewFont& font);
+
+// The same, for a caller that builds again and again: it keeps its storage from one build to
+// the next, so a long page costs no fresh memory each time.
+class PageHtmlBuilder {
+public:
+    // The document, valid until the next build.
+    const std::u16string& Build(std::u16string_view text, std::size_t caret, const PreviewFont& font);
+
+private:
+    Markup markup_;
+    std::u16string html_;
+};
 
 // A document as safe as the page's, showing only `message`.
 std::u16string NoticeHtml(std::u16string_view message);

@@ -2,7 +2,6 @@
 
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
-#include "preview/PageHtml.h"
 
 #include <QDesktopServices>
 #include <QTimer>
@@ -130,10 +129,11 @@ void PreviewSplitter::Redraw()
     redrawTimer_->stop();
     const QString text = memo_->toPlainText();
     const QFont font = memo_->font();
-    const std::u16string html = ov::PageHtml(Utf16(text), std::size_t(memo_->textCursor().position()),
-                                             {font.family().toStdU16String(), font.pointSize()});
+    const std::u16string& html = builder_.Build(Utf16(text), std::size_t(memo_->textCursor().position()),
+                                                {font.family().toStdU16String(), font.pointSize()});
     QString content = QString::fromStdU16String(html);
-    if (content.toUtf8().toPercentEncoding().size() > ContentLimit)
+    // A UTF-16 unit takes at most nine characters percent-encoded: only a long page needs counting.
+    if (content.size() * 9 > ContentLimit && content.toUtf8().toPercentEncoding().size() > ContentLimit)
         content = QString::fromStdU16String(ov::NoticeHtml(u"Страница слишком велика для просмотра"));
     scroll_ = View->page()->scrollPosition();
     View->setHtml(content);

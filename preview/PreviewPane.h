@@ -4,6 +4,8 @@
 // off in its page, the document forbids scripts and loads, every request its engine makes is
 // refused and logged, and a link click never moves it but is handed over.
 
+#include "preview/PageHtml.h"
+
 #include <QList>
 #include <QSplitter>
 #include <QUrl>
@@ -77,6 +79,7 @@ private:
     void OpenLink(const QUrl& url);
 
     TMemo* memo_;
+    ov::PageHtmlBuilder builder_;
     QWebEngineProfile* profile_;
     QTimer* redrawTimer_;
     int share_ = 50;
