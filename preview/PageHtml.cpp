@@ -26,7 +26,7 @@ constexpr std::u16string_view Head =
     u"border:1px dashed #808080;background:#F0F0F0;font:8pt sans-serif;text-align:center;overflow:hidden}"
     u".run{position:relative;overflow:hidden;white-space:nowrap}"
     u".run>span{position:relative;display:inline-block}"
-    u".problem{color:#C00000;background:#FFE0E0;border:1px solid #C00000;font:8pt sans-serif}"
+    u".problem{color:#C00000;background:#FFE0E0;border:1px solid #C00000;font:8pt sans-serif;white-space:nowrap}"
     u"@keyframes ov-scroll{from{left:100%;transform:none}to{left:0;transform:translateX(-100%)}}"
     u"@keyframes ov-slide-left{from{left:100%}to{left:0}}"
     u"@keyframes ov-slide-right{from{left:0;transform:translateX(-100%)}"
