@@ -3,20 +3,13 @@
 
 #include "preview/PageHtml.h"
 
+#include "bench/ThreadTime.h"
+
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 namespace {
-
-// This thread's CPU time, so that other work on the machine does not tilt the figures.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // A page of every tag kind between Cyrillic text, with quotes, brackets and a broken tag or two.
 std::u16string MillionCharacterPage()
@@ -59,17 +52,17 @@ void BM_PageHtml(benchmark::State& state)
     double html = 0;
     double escape = 0;
     for (auto _ : state) {
-        double start = ThreadSeconds();
+        double start = ThreadCpuSeconds();
         if (reuse)
             benchmark::DoNotOptimize(builder.Build(page, page.size() / 2, font).size());
         else
             benchmark::DoNotOptimize(ov::PageHtml(page, page.size() / 2, font).size());
-        const double seconds = ThreadSeconds() - start;
+        const double seconds = ThreadCpuSeconds() - start;
         state.SetIterationTime(seconds);
         html += seconds;
-        start = ThreadSeconds();
+        start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(Escaped(page).size());
-        escape += ThreadSeconds() - start;
+        escape += ThreadCpuSeconds() - start;
     }
     state.counters["html_ms"] = 1000 * html / double(state.iterations());
     state.counters["escape_ms"] = 1000 * escape / double(state.iterations());

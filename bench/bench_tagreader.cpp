@@ -4,21 +4,14 @@
 
 #include "markup/TagReader.h"
 
+#include "bench/ThreadTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
 namespace {
-
-// This thread's CPU time, so that other work on the machine does not tilt the figures.
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // Lines of page markup with every tag kind, plain carets, Cyrillic and a broken tag or two.
 std::u16string MakePage(std::size_t size)
@@ -50,18 +43,18 @@ void BM_ReadMarkup(benchmark::State& state)
     double reader = 0;
     double scan = 0;
     for (auto _ : state) {
-        double start = CpuSeconds();
+        double start = ThreadCpuSeconds();
         if (reuse)
             ov::ReadMarkup(page, markup);
         else
             markup = ov::ReadMarkup(page);
         benchmark::DoNotOptimize(markup.pieces.data());
-        const double seconds = CpuSeconds() - start;
+        const double seconds = ThreadCpuSeconds() - start;
         state.SetIterationTime(seconds);
         reader += seconds;
-        start = CpuSeconds();
+        start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(Scan(page));
-        scan += CpuSeconds() - start;
+        scan += ThreadCpuSeconds() - start;
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size() * sizeof(char16_t)));
     state.counters["pieces"] = double(markup.pieces.size());
