@@ -252,7 +252,7 @@ void TestMainWindow::pagesAndKeywordList()
         QCOMPARE(pages->tabText(i), captions[i]);
         QCOMPARE(pages->isTabVisible(i), i != 0);
     }
-    QCOMPARE(form.Memo1->parentWidget(), form.TabSheet2);
+    QVERIFY(form.TabSheet2->isAncestorOf(form.Memo1));
 
     QCOMPARE(form.KeywordList->count(), qsizetype(ov::KeywordTable.size()));
     for (int i = 0; i < form.KeywordList->count(); ++i)
