@@ -1,8 +1,11 @@
-// Keystroke to finished repaint on a 100,000-line document, word wrap on and off: the colouring
-// editor against a plain text edit holding the same text, timed in the same run. Also times the
-// first caret-row count at the end of the document, which lays out every line above it once.
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// The colouring editor against a plain text edit holding the same text, timed in the same run:
+// - keystroke to finished repaint on a 100,000-line document, word wrap on and off;
+// - keystroke to finished repaint at the end of one line of 1,000,000 characters, word wrap on;
+// - the caret row after a jump to the end of the 100,000 lines, until the status panel shows it.
+// The editor reports to a status bar, as in the main window. Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
 
+#include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
 #include <QApplication>
@@ -19,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Lines = 100000;
-constexpr int Samples = 400;
+constexpr int LongLine = 1000000;
 
 QString Document()
 {
@@ -35,30 +38,40 @@ QString Document()
     return lines.join(u'\n');
 }
 
+QString OneLongLine()
+{
+    QString line;
+    line.reserve(LongLine + 16);
+    while (line.size() < LongLine)
+        line += u"^url^Текст 2009 слово "_s;
+    line.truncate(LongLine);
+    return line;
+}
+
 struct Timing {
     double median;
     double p99;
 };
 
 // One keystroke (alternately a letter and Backspace) and the repaint it asks for, in milliseconds.
-Timing TimeKeystrokes(QPlainTextEdit& edit)
+Timing TimeKeystrokes(QPlainTextEdit& edit, int samples)
 {
-    std::vector<double> samples;
+    std::vector<double> times;
     QElapsedTimer timer;
-    for (int i = -20; i < Samples; ++i) {
+    for (int i = -std::min(20, samples / 4); i < samples; ++i) {
         timer.start();
         QTest::keyClick(&edit, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
         QCoreApplication::processEvents();
         if (i >= 0)
-            samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 99 / 100]};
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[times.size() * 99 / 100]};
 }
 
 void CaretToMiddle(QPlainTextEdit& edit)
 {
-    QTextCursor cursor(edit.document()->findBlockByNumber(Lines / 2));
+    QTextCursor cursor(edit.document()->findBlockByNumber(edit.document()->blockCount() / 2));
     cursor.movePosition(QTextCursor::EndOfBlock);
     edit.setTextCursor(cursor);
 }
@@ -79,6 +92,55 @@ void Prepare(QPlainTextEdit& edit, bool wrap, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// The editor as the main window has it: reporting to a status bar.
+struct LinkedMemo {
+    PanelStatusBar bar{{{450, Qt::AlignLeft}, {50, Qt::AlignHCenter}, {50, Qt::AlignHCenter}}};
+    TMemo memo;
+    LinkedMemo() { memo.setStatusLink(&bar); }
+};
+
+void ReportKeys(const char* what, Timing coloured, Timing baseline)
+{
+    std::printf("%s: keystroke to repaint median %.2f ms, p99 %.2f ms; plain edit median %.2f ms, p99 %.2f ms; "
+                "ratio of medians %.2f\n",
+                what, coloured.median, coloured.p99, baseline.median, baseline.p99, coloured.median / baseline.median);
+}
+
+void BenchKeys(const QString& text, bool wrap, int samples, const char* what)
+{
+    Timing coloured;
+    {
+        LinkedMemo linked;
+        Prepare(linked.memo, wrap, text);
+        coloured = TimeKeystrokes(linked.memo, samples);
+    }
+    QPlainTextEdit plain;
+    Prepare(plain, wrap, text);
+    ReportKeys(what, coloured, TimeKeystrokes(plain, samples));
+}
+
+// From the jump to the end until the caret panel shows the exact row, events running meanwhile.
+void BenchCaretRow(const QString& text, bool wrap)
+{
+    QString exact;
+    {
+        TMemo reference;
+        Prepare(reference, wrap, text);
+        reference.moveCursor(QTextCursor::End);
+        exact = QString::number(reference.CaretLine() + 1);
+    }
+    LinkedMemo linked;
+    Prepare(linked.memo, wrap, text);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(&linked.memo, Qt::Key_End, Qt::ControlModifier);
+    const double keyMs = double(timer.nsecsElapsed()) / 1e6;
+    while (linked.bar.panelText(1) != exact)
+        QCoreApplication::processEvents();
+    std::printf("word wrap %s: jump to the end (row %s): key %.1f ms, %.1f ms in all until the panel is exact\n",
+                wrap ? "on " : "off", qPrintable(exact), keyMs, double(timer.nsecsElapsed()) / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -86,28 +148,17 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString text = Document();
-    for (bool wrap : {true, false}) {
-        TMemo memo;
-        Prepare(memo, wrap, text);
-        QElapsedTimer timer;
-        timer.start();
-        memo.moveCursor(QTextCursor::End);
-        const int row = memo.CaretLine();
-        const double firstCount = double(timer.nsecsElapsed()) / 1e6;
-        CaretToMiddle(memo);
-        const Timing coloured = TimeKeystrokes(memo);
-        memo.hide();
-
-        QPlainTextEdit plain;
-        Prepare(plain, wrap, text);
-        const Timing baseline = TimeKeystrokes(plain);
-
-        std::printf("word wrap %s: keystroke to repaint median %.2f ms, p99 %.2f ms; plain edit median %.2f ms, "
-                    "p99 %.2f ms; ratio of medians %.2f\n",
-                    wrap ? "on " : "off", coloured.median, coloured.p99, baseline.median, baseline.p99,
-                    coloured.median / baseline.median);
-        std::printf("word wrap %s: first caret row at the end (row %d) took %.0f ms\n", wrap ? "on " : "off", row,
-                    firstCount);
+    const QStringList parts = argc > 1 ? app.arguments().mid(1) : QStringList{u"keys"_s, u"longline"_s, u"caret"_s};
+    if (parts.contains(u"keys"_s)) {
+        const QString text = Document();
+        BenchKeys(text, true, 400, "100,000 lines, word wrap on ");
+        BenchKeys(text, false, 400, "100,000 lines, word wrap off");
+    }
+    if (parts.contains(u"longline"_s))
+        BenchKeys(OneLongLine(), true, 10, "1,000,000-character line, word wrap on");
+    if (parts.contains(u"caret"_s)) {
+        const QString text = Document();
+        BenchCaretRow(text, true);
+        BenchCaretRow(text, false);
     }
 }

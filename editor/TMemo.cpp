@@ -5,6 +5,7 @@
 #include "editor/PanelStatusBar.h"
 
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -100,7 +103,103 @@ void WidenToPieces(QStringView row, qsizetype& from, qsizetype& to)
         right.add(row[to++]);
 }
 
+// Whether text laid out in `layoutFont` has the glyphs and advances it would have in `face`.
+bool SameGlyphs(const QFont& layoutFont, const QFont& face)
+{
+    return layoutFont.weight() == face.weight() && layoutFont.style() == face.style()
+        && layoutFont.stretch() == face.stretch() && layoutFont.letterSpacing() == face.letterSpacing()
+        && layoutFont.wordSpacing() == face.wordSpacing() && layoutFont.capitalization() == face.capitalization()
+        && QFontInfo(layoutFont).family() == QFontInfo(face).family()
+        && QFontInfo(layoutFont).pointSizeF() == QFontInfo(face).pointSizeF();
+}
+
 } // namespace
+
+// The glyphs the layout shaped for the characters [from, to) of one row, shaped once and drawn
+// piece by piece. While every character has one glyph, left to right, a piece is a slice of them;
+// otherwise each piece asks the layout for its own glyphs.
+class TMemo::RowGlyphs {
+public:
+    RowGlyphs(const QTextLine& line, int from, int to)
+        : line_(line), from_(from), to_(to), runs_(line.glyphRuns(from, to - from))
+    {
+        for (QGlyphRun& run : runs_)
+            Plain(run);
+        IndexCharacters();
+    }
+
+    const QTextLine& Line() const { return line_; }
+
+    // Draws the glyphs of the characters [from, to), positioned from the top left of the block.
+    void Draw(QPainter& painter, QPointF blockTop, int from, int to) const
+    {
+        if (runStarts_.empty()) {
+            for (QGlyphRun run : line_.glyphRuns(from, to - from))
+                painter.drawGlyphRun(blockTop, Plain(run));
+            return;
+        }
+        for (qsizetype k = 0; k < runs_.size(); ++k) {
+            const QList<quint32> indexes = runs_[k].glyphIndexes();
+            const QList<QPointF> positions = runs_[k].positions();
+            const int runFrom = from_ + runStarts_[k];
+            const int first = std::max(from, runFrom);
+            const int last = std::min(to, runFrom + int(indexes.size()));
+            if (first >= last)
+                continue;
+            QGlyphRun part = runs_[k];
+            part.setRawData(indexes.constData() + (first - runFrom), positions.constData() + (first - runFrom),
+                            last - first);
+            painter.drawGlyphRun(blockTop, part);
+        }
+    }
+
+    // The x at which the character at `position` starts, in the block's coordinates.
+    qreal X(int position) const
+    {
+        if (runStarts_.empty() || position < from_ || position >= to_)
+            return line_.cursorToX(position);
+        const int offset = position - from_;
+        const auto run = std::upper_bound(runStarts_.begin(), runStarts_.end(), offset) - 1;
+        return runs_[run - runStarts_.begin()].positions()[offset - *run].x();
+    }
+
+private:
+    static QGlyphRun& Plain(QGlyphRun& run)
+    {
+        run.setUnderline(false);
+        run.setOverline(false);
+        run.setStrikeOut(false);
+        return run;
+    }
+
+    // Notes where each run starts among the characters, if every character has one glyph and the
+    // glyphs go left to right; leaves runStarts_ empty otherwise.
+    void IndexCharacters()
+    {
+        int characters = 0;
+        qreal lastX = -std::numeric_limits<qreal>::infinity();
+        for (const QGlyphRun& run : runs_) {
+            const QList<QPointF> positions = run.positions();
+            for (const QPointF& p : positions) {
+                if (p.x() <= lastX) {
+                    runStarts_.clear();
+                    return;
+                }
+                lastX = p.x();
+            }
+            runStarts_.push_back(characters);
+            characters += int(positions.size());
+        }
+        if (characters != to_ - from_)
+            runStarts_.clear();
+    }
+
+    QTextLine line_;
+    int from_;
+    int to_;
+    QList<QGlyphRun> runs_;
+    std::vector<int> runStarts_;
+};
 
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -274,10 +373,11 @@ void TMemo::RepaintAll()
     viewport()->update();
 }
 
+// No repaint of the whole view is asked for: every paint colours what it paints, a row's colours
+// depend on that row alone, and the editor already repaints the rows a change touches.
 void TMemo::TextChanged()
 {
     UpdateCaretStatus();
-    RepaintAll();
 }
 
 bool TMemo::event(QEvent* e)
@@ -372,7 +472,9 @@ void TMemo::paintEvent(QPaintEvent* e)
     QPlainTextEdit::paintEvent(e);
 
     QPainter painter(viewport());
-    painter.setFont(PaintFont());
+    const QFont face = PaintFont();
+    painter.setFont(face);
+    layoutGlyphs_ = SameGlyphs(font(), face);
 
     const QRectF clip = e->rect();
     const QPointF offset = contentOffset();
@@ -418,9 +520,12 @@ void TMemo::PaintRow(QPainter& painter, const QTextLine& line, const QString& te
 {
     const int rowStart = line.textStart();
     const QStringView row = QStringView(text).mid(rowStart, line.textLength());
-    const qsizetype shownFrom = std::max(0, line.xToCursor(clip.left() - origin.x()) - rowStart - 1);
-    const qsizetype shownTo =
-        std::min<qsizetype>(row.size(), line.xToCursor(clip.right() - origin.x()) - rowStart + 1);
+    qsizetype shownFrom = 0;
+    qsizetype shownTo = row.size();
+    if (clip.left() > origin.x() + line.x() || clip.right() < origin.x() + line.x() + line.naturalTextWidth()) {
+        shownFrom = std::max(0, line.xToCursor(clip.left() - origin.x()) - rowStart - 1);
+        shownTo = std::min<qsizetype>(row.size(), line.xToCursor(clip.right() - origin.x()) - rowStart + 1);
+    }
     if (shownFrom >= shownTo)
         return;
     qsizetype from = shownFrom;
@@ -432,24 +537,40 @@ void TMemo::PaintRow(QPainter& painter, const QTextLine& line, const QString& te
     ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(lexed.utf16()), lexed.size()),
                      rowBytes_, 'A'); // a character outside the code page lexes as a word character
 
-    const qreal top = origin.y() + line.y();
+    const QPointF rowTop(origin.x(), origin.y() + line.y());
+    const RowGlyphs glyphs(line, rowStart + int(shownFrom), rowStart + int(shownTo));
     ov::CutRow(rowBytes_, [&](const ov::Piece& piece) {
         const qsizetype start = std::max(from + qsizetype(piece.offset), shownFrom);
         const qsizetype end = std::min(from + qsizetype(piece.offset + piece.length), shownTo);
         if (start < end)
-            DrawPiece(painter, line, text, {origin.x(), top}, {rowStart + int(start), rowStart + int(end)},
-                      piece.kind);
+            DrawPiece(painter, glyphs, text, rowTop, {rowStart + int(start), rowStart + int(end)}, piece.kind);
     });
 }
 
-// Draws the characters [span.first, span.second) of one row in the colour of their class,
-// resuming around characters that have no glyph of their own.
-void TMemo::DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+// Draws the characters [span.first, span.second) of one row in the colour of their class.
+void TMemo::DrawPiece(QPainter& painter, const RowGlyphs& glyphs, const QString& text, QPointF rowTop,
                       std::pair<int, int> span, ov::TokenKind kind)
 {
     const auto [start, end] = span;
-    const qreal baseline = rowTop.y() + line.ascent();
     painter.setPen(PieceColour(kind));
+    if (layoutGlyphs_)
+        glyphs.Draw(painter, {rowTop.x(), rowTop.y() - glyphs.Line().y()}, start, end);
+    else
+        DrawChars(painter, glyphs.Line(), text, rowTop, span);
+    if (kind == ov::TokenKind::Keyword) {
+        painter.setPen(QPen(UnderlineColour, 1, Qt::DotLine));
+        const qreal y = rowTop.y() + UnderlineOffset;
+        painter.drawLine(QPointF(rowTop.x() + glyphs.X(start), y), QPointF(rowTop.x() + glyphs.X(end), y));
+    }
+}
+
+// Draws the characters of `span` in the painter's font, resuming around characters that have no
+// glyph of their own.
+void TMemo::DrawChars(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+                      std::pair<int, int> span)
+{
+    const auto [start, end] = span;
+    const qreal baseline = rowTop.y() + line.ascent();
     int segment = start;
     for (int i = start; i <= end; ++i) {
         if (i < end && !IsLayoutOnly(text[i]))
@@ -458,12 +579,6 @@ void TMemo::DrawPiece(QPainter& painter, const QTextLine& line, const QString& t
             painter.drawText(QPointF(rowTop.x() + line.cursorToX(segment), baseline),
                              text.mid(segment, i - segment));
         segment = i + 1;
-    }
-    if (kind == ov::TokenKind::Keyword) {
-        painter.setPen(QPen(UnderlineColour, 1, Qt::DotLine));
-        const qreal y = rowTop.y() + UnderlineOffset;
-        painter.drawLine(QPointF(rowTop.x() + line.cursorToX(start), y),
-                         QPointF(rowTop.x() + line.cursorToX(end), y));
     }
 }
 

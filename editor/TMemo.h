@@ -84,13 +84,16 @@ private:
     int CountedCaretLine() const;
     void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
                   const QRectF& clip);
-    void DrawPiece(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+    class RowGlyphs;
+    void DrawPiece(QPainter& painter, const RowGlyphs& glyphs, const QString& text, QPointF rowTop,
                    std::pair<int, int> span, ov::TokenKind kind);
     void PaintProblems(QPainter& painter, const QRectF& clip);
     int VisibleTextEnd() const;
     QList<QRectF> MarkRows(const ProblemMark& mark, int shownEnd) const;
     QString MarkMessagesAt(QPointF point) const;
     void MoveMarks(int from, int removed, int added);
+    void DrawChars(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+                   std::pair<int, int> span);
 
     // What the display rows of a block depend on; when it changes, every block is laid out anew.
     struct RowShape {
@@ -109,6 +112,7 @@ private:
     bool lastWasUndo_ = false;
     bool undoing_ = false; // set while Undo changes the text
     std::string rowBytes_; // reused for every painted row
+    bool layoutGlyphs_ = false; // the editor font draws as the colouring face: reuse the layout's glyphs
     // The first blocks, this many, have their display rows counted for `countedShape_`.
     mutable int countedBlocks_ = 0;
     // A slice of the count is queued to finish what the last caret update left undone.
