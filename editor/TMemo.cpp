@@ -5,6 +5,7 @@
 #include "editor/PanelStatusBar.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
@@ -251,18 +252,16 @@ bool TMemo::CountRowsUpTo(const QTextBlock& block, qint64 budgetMs) const
     if (shape != countedShape_) {
         countedShape_ = shape;
         countedBlocks_ = 0;
+        advances_.clear();
     }
     const int target = block.blockNumber() + 1;
     const QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const bool wraps = lineWrapMode() != QPlainTextEdit::NoWrap;
     // A local count: laying a block out may resize the scroll bar and so come back here.
     int counted = countedBlocks_;
     QElapsedTimer clock;
     clock.start();
     for (QTextBlock b = document()->findBlockByNumber(counted); counted < target && b.isValid(); b = b.next()) {
-        // Without word wrap a block is one row unless it holds soft line breaks.
-        const bool oneRow = !wraps && b.lineCount() == 1 && !b.text().contains(QChar::LineSeparator);
-        if (b.layout()->lineCount() == 0 && !oneRow)
+        if (b.layout()->lineCount() == 0 && !SurelyOneRow(b))
             layout->blockBoundingRect(b);
         ++counted;
         if (budgetMs >= 0 && counted % 256 == 0 && clock.elapsed() >= budgetMs)
@@ -270,6 +269,35 @@ bool TMemo::CountRowsUpTo(const QTextBlock& block, qint64 budgetMs) const
     }
     countedBlocks_ = std::max(countedBlocks_, counted);
     return counted >= target;
+}
+
+// A block not laid out counts as one row. Without word wrap that holds unless it has soft line
+// breaks; with word wrap, when its characters at their own widths, and two of the widest more,
+// fit the row. Only blocks that may wrap are laid out.
+bool TMemo::SurelyOneRow(const QTextBlock& block) const
+{
+    if (block.lineCount() != 1)
+        return false;
+    const QString text = block.text();
+    if (lineWrapMode() == QPlainTextEdit::NoWrap)
+        return !text.contains(QChar::LineSeparator);
+    const QFontMetricsF metrics(font());
+    const qreal room = viewport()->width() - 2 * document()->documentMargin() - 2 * metrics.maxWidth();
+    if (advances_.empty())
+        advances_.assign(0x10000, -1.f);
+    qreal width = 0;
+    for (const QChar c : text) {
+        // Below the Hebrew block and outside the controls a character's width is its own.
+        if (c.unicode() >= 0x590 || c.category() == QChar::Other_Control || c.isMark())
+            return false;
+        float& advance = advances_[c.unicode()];
+        if (advance < 0)
+            advance = float(metrics.horizontalAdvance(c));
+        width += advance;
+        if (width > room)
+            return false;
+    }
+    return true;
 }
 
 // The display row of `position` inside its own block, laying that block out if it is not yet.

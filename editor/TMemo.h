@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ov {
 enum class TokenKind : std::uint8_t;
@@ -80,6 +81,7 @@ private:
     QFont PaintFont() const;
     void ApplyPalette();
     bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
+    bool SurelyOneRow(const QTextBlock& block) const;
     QTextLine RowAt(const QTextBlock& block, int position) const;
     int CountedCaretLine() const;
     void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
@@ -119,4 +121,5 @@ private:
     bool countQueued_ = false;
     mutable RowShape countedShape_{};
     QList<ProblemMark> marks_;
+    mutable std::vector<float> advances_; // width of each character in the counted shape's font, or -1
 };

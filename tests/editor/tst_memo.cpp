@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -96,6 +98,39 @@ QImage Paint(TMemo& memo)
     return memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The display row of `position`, counted afresh by laying out every block up to it.
+int FullRowOf(const TMemo& memo, int position)
+{
+    QAbstractTextDocumentLayout* layout = memo.document()->documentLayout();
+    const QTextBlock target = memo.document()->findBlock(position);
+    int rows = 0;
+    for (QTextBlock b = memo.document()->firstBlock(); b != target; b = b.next()) {
+        layout->blockBoundingRect(b);
+        rows += b.layout()->lineCount();
+    }
+    layout->blockBoundingRect(target);
+    return rows + target.layout()->lineForTextPosition(position - target.position()).lineNumber();
+}
+
+// Lines of every kind the row count meets: empty, short, just under, at and over the row's
+// width, wrapping words, tabs, and characters whose width depends on their neighbours.
+QString MixedDocument(int capacity, int lines)
+{
+    const QStringList kinds{QString(),
+                            u"short ^br^"_s,
+                            QString(capacity - 1, u'y'),
+                            QString(capacity, u'y'),
+                            QString(capacity + 1, u'y'),
+                            QStringList(capacity / 4, u"слово"_s).join(u' '),
+                            QStringList(capacity / 6, u"a\tb"_s).join(u' '),
+                            QStringList(capacity / 5, u"שלום"_s).join(u' '),
+                            QString(3 * capacity, u'z')};
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << kinds[i % kinds.size()];
+    return text.join(u'\n');
+}
+
 QString Panels(const PanelStatusBar& bar)
 {
     return bar.panelText(1) + u':' + bar.panelText(2);
@@ -118,6 +153,8 @@ private slots:
     void nothingIsWrittenBeforeStatusLink();
     void displayRowsOfALongDocument();
     void caretPanelCatchesUpOnALongDocument();
+    void countedRowsMatchAFreshCount_data();
+    void countedRowsMatchAFreshCount();
     void visibleLineCountIsHeightOverFontHeightPlusTwo();
     void shiftEnterMakesAnOrdinaryLineBreak();
     void colouringTakesNoFontStyle_data();
@@ -355,6 +392,77 @@ void TestMemo::caretPanelCatchesUpOnALongDocument()
     memo->UpdateCaretStatus();
     QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(Panels(bar), u"%1:5"_s.arg(2 * lines), 60000);
+}
+
+void TestMemo::countedRowsMatchAFreshCount_data()
+{
+    using Change = std::function<void(TMemo&)>;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<double>("caretAt"); // where the caret goes after the change, as a share of the text
+
+    const auto typeAt = [](double at, const QString& text) {
+        return [=](TMemo& memo) {
+            PutCaret(memo, int(at * (memo.document()->characterCount() - 1)));
+            memo.textCursor().insertText(text);
+        };
+    };
+    const QString longWord(300, u'w');
+    QTest::newRow("wrapping word typed at the start") << Change(typeAt(0, longWord)) << 1.0;
+    QTest::newRow("wrapping word typed in the middle") << Change(typeAt(0.5, longWord)) << 1.0;
+    QTest::newRow("wrapping word typed at the end") << Change(typeAt(1, longWord)) << 0.75;
+    QTest::newRow("line break typed in the middle") << Change(typeAt(0.5, u"\n"_s)) << 1.0;
+    QTest::newRow("wrapping lines pasted in the middle")
+        << Change(typeAt(0.5, u"\n"_s + longWord + u"\n"_s + longWord + u"\n"_s)) << 1.0;
+    QTest::newRow("lines pasted at the start") << Change(typeAt(0, u"a\n"_s.repeated(50) + longWord)) << 0.5;
+    QTest::newRow("middle lines deleted") << Change([](TMemo& memo) {
+        QTextCursor cursor(memo.document()->findBlockByNumber(100));
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 30);
+        cursor.removeSelectedText();
+    }) << 1.0;
+    QTest::newRow("narrower view") << Change([](TMemo& memo) { memo.resize(memo.width() - 37, memo.height()); })
+                                   << 1.0;
+    QTest::newRow("wider view") << Change([](TMemo& memo) { memo.resize(memo.width() + 53, memo.height()); })
+                                << 0.5;
+    QTest::newRow("bigger font") << Change([](TMemo& memo) { memo.setFont(QFont(u"DejaVu Sans Mono"_s, 13)); })
+                                 << 1.0;
+    QTest::newRow("proportional font") << Change([](TMemo& memo) { memo.setFont(QFont(u"DejaVu Sans"_s, 9)); })
+                                       << 1.0;
+    QTest::newRow("word wrap off") << Change([](TMemo& memo) { memo.setLineWrapMode(QPlainTextEdit::NoWrap); })
+                                   << 1.0;
+    QTest::newRow("word wrap off and on") << Change([](TMemo& memo) {
+        memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo.CaretLine();
+        memo.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    }) << 1.0;
+}
+
+// However the rows were counted and cached before a change, the caret row, its column and the
+// first visible row afterwards are those of a count that lays out every block afresh.
+void TestMemo::countedRowsMatchAFreshCount()
+{
+    QFETCH(std::function<void(TMemo&)>, change);
+    QFETCH(double, caretAt);
+    auto memo = MakeMemo(true, {400, 200});
+    memo->setPlainText(MixedDocument(RowCapacity(*memo), 900));
+    memo->moveCursor(QTextCursor::End);
+    memo->CaretLine();
+    PutCaret(*memo, memo->document()->characterCount() / 3);
+    memo->CaretLine();
+
+    change(*memo);
+    QCoreApplication::processEvents();
+    PutCaret(*memo, int(caretAt * (memo->document()->characterCount() - 1)));
+    memo->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    const int caretLine = memo->CaretLine();
+    const int caretColumn = memo->CaretColumn();
+    const int firstVisible = memo->FirstVisibleLine();
+
+    const int caret = memo->textCursor().position();
+    QCOMPARE(caretLine, FullRowOf(*memo, caret));
+    const QTextBlock block = memo->document()->findBlock(caret);
+    QCOMPARE(caretColumn, caret - block.position() - block.layout()->lineForTextPosition(caret - block.position()).textStart());
+    QCOMPARE(firstVisible, FullRowOf(*memo, memo->cursorForPosition(QPoint(2, 0)).position()));
 }
 
 void TestMemo::visibleLineCountIsHeightOverFontHeightPlusTwo()
