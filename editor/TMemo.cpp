@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
-#include <cstdlib>
 
 namespace {
 
