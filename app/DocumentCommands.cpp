@@ -2,6 +2,7 @@
 
 #include "app/DocumentFile.h"
 #include "app/OVEditor.h"
+#include "app/WholeFile.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
@@ -13,8 +14,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +25,10 @@ namespace {
 // Qt reads the patterns from the last parentheses; with the details hidden the lists show
 // "Текстовый файл Orvanta" and "Все файлы (*.*)", and "*" also lists names without a dot.
 const QString FileFilter = u"Текстовый файл Orvanta (*.ov);;Все файлы (*.*) (*)"_s;
+
+// The largest file that is opened: in memory its text takes about five times its size (the bytes,
+// the decoded text and the editor's own copy), and the editor counts characters in an int.
+constexpr std::size_t MaxDocumentBytes = std::size_t(256) << 20;
 
 class StandardDocumentDialogs final : public DocumentDialogs {
 public:
@@ -87,14 +93,27 @@ QString CannotCreate(const QString& path, const QString& reason)
     return u"Cannot create file \"%1\". %2"_s.arg(path, reason);
 }
 
+// Why a file could not be read or written, after the path in the error box.
+QString Reason(const ov::FileError& error)
+{
+    switch (error.kind) {
+    case ov::FileError::Kind::NotRegularFile:
+        return u"It is not a regular file but a pipe, a device or a socket."_s;
+    case ov::FileError::Kind::TooLarge: return u"Text exceeds memo capacity"_s;
+    case ov::FileError::Kind::System: break;
+    }
+    return QString::fromLocal8Bit(std::strerror(error.code));
+}
+
+// A character without a glyph, such as NUL, is named by its code alone.
 QString UnmappableQuestion(const ov::EncodedDocument& doc)
 {
     const char32_t ch = doc.firstUnmappable->character;
-    const QString shown = QString::fromUcs4(&ch, 1);
     const QString code = u"U+%1"_s.arg(uint(ch), 4, 16, QChar(u'0')).toUpper();
-    return u"Символ \"%1\" (%2) в строке %3 нельзя записать в кодировке Windows-1251; "
-           "всего таких символов: %4. При записи каждый из них станет знаком \"?\". Сохранить файл?"_s
-        .arg(shown, code)
+    const QString named = QChar::isPrint(ch) ? u"\"%1\" (%2)"_s.arg(QString::fromUcs4(&ch, 1), code) : code;
+    return u"Символ %1 в строке %2 нельзя записать в кодировке Windows-1251; "
+           "всего таких символов: %3. При записи каждый из них станет знаком \"?\". Сохранить файл?"_s
+        .arg(named)
         .arg(doc.firstUnmappable->line)
         .arg(doc.unmappableCount);
 }
@@ -186,18 +205,14 @@ bool DocumentCommands::MayDiscard()
 // Reads the whole file into the editor; on failure shows why and changes nothing.
 bool DocumentCommands::Load(const QString& path)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        dialogs_->ShowError(CannotOpen(path, file.errorString()));
+    const ov::FileBytes file = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), MaxDocumentBytes);
+    if (file.error) {
+        dialogs_->ShowError(CannotOpen(path, Reason(*file.error)));
         return false;
     }
     // Decoded straight into the string the editor takes: a large file is not copied once more.
-    QString text(bytes.size(), Qt::Uninitialized);
-    const auto size = ov::DecodeDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                         reinterpret_cast<char16_t*>(text.data()));
+    QString text(qsizetype(file.bytes.size()), Qt::Uninitialized);
+    const auto size = ov::DecodeDocument(file.bytes, reinterpret_cast<char16_t*>(text.data()));
     if (!size) {
         dialogs_->ShowError(CannotOpen(path, u"The file holds a NUL byte, which a text document cannot contain."_s));
         return false;
@@ -208,20 +223,16 @@ bool DocumentCommands::Load(const QString& path)
     return true;
 }
 
-// Writes the editor's text through a temporary file that replaces `path` only when complete, so
-// a failed save leaves the old file whole.
+// The old file stays whole until every byte of the new text is on the disk.
 bool DocumentCommands::Write(const QString& path)
 {
     // The raw text keeps no-break spaces as they are and separates lines with U+2029.
-    const QString text = form_->Memo1->document()->toRawText();
-    const ov::EncodedDocument doc = ov::EncodeDocument(Utf16(text));
+    const ov::EncodedDocument doc = ov::EncodeDocument(Utf16(form_->Memo1->document()->toRawText()));
     if (doc.firstUnmappable
         && dialogs_->Ask(UnmappableQuestion(doc), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(doc.bytes.data(), qint64(doc.bytes.size())) < 0
-        || !file.commit()) {
-        dialogs_->ShowError(CannotCreate(path, file.errorString()));
+    if (const auto error = ov::WriteWholeFile(QFile::encodeName(path).toStdString(), doc.bytes)) {
+        dialogs_->ShowError(CannotCreate(path, Reason(*error)));
         return false;
     }
     form_->Memo1->document()->setModified(false);

@@ -54,7 +54,7 @@ EncodedDocument EncodeDocument(std::u16string_view text)
                 ++i;
             doc.bytes += "\r\n";
             ++line;
-        } else if (const int byte = EncodeCp1251(ch); byte >= 0) {
+        } else if (const int byte = EncodeCp1251(ch); byte > 0) {
             doc.bytes += char(byte);
         } else {
             const char32_t character = CharacterAt(text, i);

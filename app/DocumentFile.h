@@ -15,7 +15,7 @@ namespace ov {
 // never does.
 std::optional<std::size_t> DecodeDocument(std::string_view bytes, char16_t* out);
 
-// A character of the text that Windows-1251 cannot hold.
+// A character of the text that Windows-1251 cannot hold, or a NUL, which a document file cannot.
 struct Unmappable {
     char32_t character;
     std::size_t line; // one-based
@@ -29,7 +29,8 @@ struct EncodedDocument {
 
 // The bytes of a document file for `text`. '\n', '\r', U+2028 and U+2029 each end a line; a CR
 // directly followed by '\n' ends only one. Every character Windows-1251 cannot hold (a surrogate
-// pair counts as one) is written as '?' and reported.
+// pair counts as one) is written as '?' and reported, and so is NUL: a file that holds one is not
+// opened again.
 EncodedDocument EncodeDocument(std::u16string_view text);
 
 } // namespace ov

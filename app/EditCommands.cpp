@@ -31,13 +31,18 @@ void EditCommands::Delete()
         memo_->textCursor().removeSelectedText();
 }
 
+// Pasting the copied text back over itself changes nothing but the caret and the undo history,
+// so those two are set as the paste would leave them, without copying a long document once more.
+// The clipboard is set directly rather than through copy(), which leaves it alone when there is
+// nothing to copy: an empty editor must get its own empty text back, not the old clipboard.
 void EditCommands::CopyAll()
 {
     memo_->selectAll();
-    // Set directly rather than through copy(), which leaves the clipboard alone when there is
-    // nothing to copy: an empty editor must get its own empty text back, not the old clipboard.
-    QGuiApplication::clipboard()->setText(memo_->toPlainText());
-    memo_->paste();
+    QGuiApplication::clipboard()->setText(memo_->PlainText());
+    if (memo_->isReadOnly())
+        return; // a paste into a read-only editor does nothing
+    memo_->moveCursor(QTextCursor::End);
+    memo_->ForgetUndo();
 }
 
 void EditCommands::Clear()

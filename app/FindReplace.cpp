@@ -152,7 +152,8 @@ void FindReplace::ShowReplace()
 
 bool FindReplace::FindNext(SearchDialog* dialog, const QString& caption)
 {
-    const QString text = memo_->toPlainText();
+    // The raw text has every character as it is, at the same places as in the editor.
+    const QString text = memo_->document()->toRawText();
     const QTextCursor cursor = memo_->textCursor();
     const std::size_t start = std::size_t(cursor.selectionStart());
     const ov::TextRange selection{start, std::size_t(cursor.selectionEnd()) - start};
@@ -180,23 +181,28 @@ void FindReplace::Replace()
     FindNext(replace_, ReplaceCaption);
 }
 
-// Replaces every match after the selection and sets the whole text anew, as one edit for Undo.
+// Replaces every match after the selection, as one edit for Undo. Only the range from the first
+// match to the end of the last one is set anew; the rest of the text is not touched.
 void FindReplace::ReplaceAll()
 {
-    const QString text = memo_->toPlainText();
-    const ov::ReplaceResult result = ov::ReplaceAllText(View(text), View(replace_->What()),
-                                                        View(replace_->ReplaceText->text()), replace_->Options(),
-                                                        std::size_t(memo_->textCursor().selectionEnd()));
-    if (result.count == 0) {
-        ShowNotFound(replace_, ReplaceCaption, replace_->What());
+    const QString text = memo_->document()->toRawText();
+    const QString what = replace_->What();
+    const QString with = replace_->ReplaceText->text();
+    const ov::ReplaceAllPlan plan(View(text), View(what), View(with), replace_->Options(),
+                                  std::size_t(memo_->textCursor().selectionEnd()));
+    if (plan.Count() == 0) {
+        ShowNotFound(replace_, ReplaceCaption, what);
         return;
     }
-    QTextCursor all(memo_->document());
-    all.select(QTextCursor::Document);
-    all.insertText(QString::fromStdU16String(result.text));
+    QString replaced(qsizetype(plan.NewLength()), Qt::Uninitialized);
+    plan.Write(reinterpret_cast<char16_t*>(replaced.data()));
+    QTextCursor range(memo_->document());
+    range.setPosition(int(plan.Changed().start));
+    range.setPosition(int(plan.Changed().end()), QTextCursor::KeepAnchor);
+    range.insertText(replaced);
     memo_->moveCursor(QTextCursor::Start);
-    QMessageBox::information(replace_, ReplaceCaption, u"%1 occurence(s) of '%2' were replaced"_s.arg(
-                                                           QString::number(result.count), replace_->What()));
+    QMessageBox::information(replace_, ReplaceCaption,
+                             u"%1 occurence(s) of '%2' were replaced"_s.arg(QString::number(plan.Count()), what));
 }
 
 void FindReplace::SelectRange(std::size_t start, std::size_t end)

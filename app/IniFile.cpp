@@ -1,5 +1,7 @@
 #include "app/IniFile.h"
 
+#include "app/WholeFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -132,27 +134,6 @@ std::string_view LineBreakOf(std::string_view text)
         ? std::string_view("\n") : std::string_view("\r\n");
 }
 
-// Replaces the file in one step: the new bytes go to a file beside it, which is then renamed
-// over it, so a failed write never leaves a half-written file.
-bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error)
-        std::filesystem::remove(temp, error);
-    return !error;
-}
-
 } // namespace
 
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
@@ -264,10 +245,13 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
+// Another process may write the same file: the lock keeps its keys from being lost between this
+// read and this write.
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    const FileLock lock(FollowLinks(path_.string()));
     const std::optional<std::string> text = Load();
-    return text && ReplaceFile(path_, SetIniValue(*text, section, key, value));
+    return text && !WriteWholeFile(path_.string(), SetIniValue(*text, section, key, value));
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value)

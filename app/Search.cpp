@@ -36,6 +36,21 @@ bool MatchesAt(std::u16string_view text, std::u16string_view what, const SearchO
     return (at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end]));
 }
 
+// Calls `visit` with the start of every match from `from` on, left to right, none overlapping.
+template <class Visit>
+void ForEachMatch(std::u16string_view text, std::u16string_view what, const SearchOptions& options,
+                  std::size_t from, Visit visit)
+{
+    for (std::size_t at = from; !what.empty() && at + what.size() <= text.size();) {
+        if (MatchesAt(text, what, options, at)) {
+            visit(at);
+            at += what.size();
+        } else {
+            ++at;
+        }
+    }
+}
+
 } // namespace
 
 bool SameText(std::u16string_view a, std::u16string_view b, bool matchCase)
@@ -70,23 +85,38 @@ std::optional<TextRange> FindText(std::u16string_view text, std::u16string_view 
     return std::nullopt;
 }
 
-ReplaceResult ReplaceAllText(std::u16string_view text, std::u16string_view what, std::u16string_view with,
-                             const SearchOptions& options, std::size_t from)
+ReplaceAllPlan::ReplaceAllPlan(std::u16string_view text, std::u16string_view what, std::u16string_view with,
+                               const SearchOptions& options, std::size_t from)
+    : text_(text)
+    , what_(what)
+    , with_(with)
+    , options_(options)
+    , first_(from)
+    , end_(from)
 {
-    ReplaceResult result;
-    std::size_t copied = 0; // text before this is in result.text already
-    for (std::size_t at = from; !what.empty() && at + what.size() <= text.size();) {
-        if (!MatchesAt(text, what, options, at)) {
-            ++at;
-            continue;
-        }
-        result.text.append(text.substr(copied, at - copied)).append(with);
-        ++result.count;
-        at += what.size();
-        copied = at;
-    }
-    result.text.append(text.substr(copied));
-    return result;
+    ForEachMatch(text, what, options, from, [this](std::size_t at) {
+        if (count_++ == 0)
+            first_ = at;
+        end_ = at + what_.size();
+    });
+}
+
+std::size_t ReplaceAllPlan::NewLength() const
+{
+    return end_ - first_ - std::size_t(count_) * what_.size() + std::size_t(count_) * with_.size();
+}
+
+// The matches from the first one on are the matches from `from` on.
+void ReplaceAllPlan::Write(char16_t* out) const
+{
+    if (count_ == 0)
+        return;
+    std::size_t copied = first_;
+    ForEachMatch(text_, what_, options_, first_, [&](std::size_t at) {
+        out = std::copy(text_.begin() + std::ptrdiff_t(copied), text_.begin() + std::ptrdiff_t(at), out);
+        out = std::copy(with_.begin(), with_.end(), out);
+        copied = at + what_.size();
+    });
 }
 
 } // namespace ov

@@ -30,14 +30,31 @@ std::optional<TextRange> FindText(std::u16string_view text, std::u16string_view 
 // Whether `a` and `b` are the same text under the match-case choice.
 bool SameText(std::u16string_view a, std::u16string_view b, bool matchCase);
 
-struct ReplaceResult {
-    std::u16string text;
-    int count = 0;
-};
+// Replace All: every match of `what` from `from` to the end, left to right and none overlapping,
+// becomes `with`. Only the range from the start of the first match to the end of the last one
+// changes, so a long document need not be set anew. The direction is not used. The three texts
+// must outlive the plan.
+class ReplaceAllPlan {
+public:
+    ReplaceAllPlan(std::u16string_view text, std::u16string_view what, std::u16string_view with,
+                   const SearchOptions& options, std::size_t from);
 
-// `text` with every match of `what` from `from` to the end replaced by `with`, left to right;
-// matches do not overlap, and text before `from` is kept as it is. The direction is not used.
-ReplaceResult ReplaceAllText(std::u16string_view text, std::u16string_view what, std::u16string_view with,
-                             const SearchOptions& options, std::size_t from);
+    int Count() const { return count_; }
+    // Empty at `from` when nothing matches.
+    TextRange Changed() const { return {first_, end_ - first_}; }
+    // The length of the new text of Changed().
+    std::size_t NewLength() const;
+    // Writes the new text of Changed() to `out`, which has room for NewLength() characters.
+    void Write(char16_t* out) const;
+
+private:
+    std::u16string_view text_;
+    std::u16string_view what_;
+    std::u16string_view with_;
+    SearchOptions options_;
+    std::size_t first_;
+    std::size_t end_;
+    int count_ = 0;
+};
 
 } // namespace ov

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -55,6 +56,16 @@ bool IsDelimiterChar(QChar c)
 {
     const int byte = ov::EncodeCp1251(c.unicode());
     return byte >= 0 && ov::IsDelimiter(static_cast<unsigned char>(byte));
+}
+
+// The editor's text ends its lines with U+2029, and may hold U+2028 from pasted text.
+QString WithLineFeeds(QString text)
+{
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
 }
 
 bool IsDigitChar(QChar c)
@@ -370,10 +381,42 @@ void TMemo::UpdateCaretStatus()
     statusLink_->setPanelText(2, QString::number(CaretColumn()));
 }
 
+QString TMemo::PlainText() const
+{
+    return WithLineFeeds(document()->toRawText());
+}
+
+QString TMemo::SelectedPlainText() const
+{
+    return WithLineFeeds(textCursor().selectedText());
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    data->setText(SelectedPlainText());
+    return data;
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source->hasText())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void TMemo::InsertAtCaret(const QString& text)
 {
     textCursor().insertText(text);
     ensureCursorVisible();
+    ForgetUndo();
+}
+
+void TMemo::ForgetUndo()
+{
     const bool changed = document()->isModified();
     document()->clearUndoRedoStacks();
     // The cleared stacks no longer mark where the text was last saved, and a later undo could land

@@ -42,8 +42,16 @@ public:
     int CaretColumn() const; // selection start minus the first character of its row
     void UpdateCaretStatus();
 
+    // The whole text and the selected text with '\n' between lines and every other character as
+    // it is: toPlainText() would make no-break spaces plain ones.
+    QString PlainText() const;
+    QString SelectedPlainText() const;
+
     // Replaces the selection (or inserts at the caret) with `text`, caret after it; not undoable.
     void InsertAtCaret(const QString& text);
+
+    // Ends the undo history here: Undo reaches back to nothing done before.
+    void ForgetUndo();
 
     // The single-level undo: redoes when the last thing done to the text was this Undo, and undoes
     // otherwise, so the user toggles the last edit and never reaches past it. A run of typing is
@@ -63,6 +71,10 @@ public:
     void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
 
 protected:
+    // Cut, copy, paste, drag and drop carry the text as it is, no-break spaces included.
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,9 +1,14 @@
+#include "ModalAnswer.h"
+#include "FileSizeLimit.h"
+#include "MessageBoxCatcher.h"
+
 #include "app/DocumentCommands.h"
 #include "app/OVEditor.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +17,10 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +64,7 @@ struct Window {
         form.Documents->setDialogs(std::move(fake));
     }
 
-    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     void Trigger(const char* item) { form.Item(item)->trigger(); }
 
@@ -91,6 +100,14 @@ void Write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// What the name itself is: a symbolic link is not followed.
+struct stat Stat(const QString& path)
+{
+    struct stat st {};
+    lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 QString Untitled()
 {
     return u"Без имени.ov - Orvanta Page Editor|Без имени.ov|Без имени.ov"_s;
@@ -119,6 +136,10 @@ private slots:
     void insertionStaysChangedAfterUndo();
     void unmappableCharacterIsAskedAbout_data();
     void unmappableCharacterIsAskedAbout();
+    void saveKeepsWhatTheFileIs_data();
+    void saveKeepsWhatTheFileIs();
+    void fullDiskKeepsOldFileAndChangedText_data();
+    void fullDiskKeepsOldFileAndChangedText();
 };
 
 void TestDocumentCommands::namesAreShownAsWritten_data()
@@ -268,6 +289,14 @@ void TestDocumentCommands::failuresChangeNothing_data()
     QTest::newRow("save onto a folder") << u"saveas1"_s << u"folder"_s << u"Cannot create file \"%1\". "_s;
     QTest::newRow("save where the folder is a file")
         << u"saveas1"_s << u"plain.txt/page.ov"_s << u"Cannot create file \"%1\". "_s;
+    const QString notRegular = u"It is not a regular file but a pipe, a device or a socket."_s;
+    QTest::newRow("open a pipe") << u"open1"_s << u"pipe"_s << u"Cannot open file \"%1\". "_s + notRegular;
+    QTest::newRow("save onto a pipe") << u"saveas1"_s << u"pipe"_s << u"Cannot create file \"%1\". "_s + notRegular;
+    QTest::newRow("open /dev/zero") << u"open1"_s << u"/dev/zero"_s << u"Cannot open file \"%1\". "_s + notRegular;
+    QTest::newRow("save onto a device node")
+        << u"saveas1"_s << u"device"_s << u"Cannot create file \"%1\". "_s + notRegular;
+    QTest::newRow("open a file too large for the editor")
+        << u"open1"_s << u"huge.ov"_s << u"Cannot open file \"%1\". Text exceeds memo capacity"_s;
 }
 
 void TestDocumentCommands::failuresChangeNothing()
@@ -279,6 +308,13 @@ void TestDocumentCommands::failuresChangeNothing()
     QVERIFY(QDir(w.dir.path()).mkdir(u"folder"_s));
     Write(w.Path(u"nul.ov"_s), QByteArray("ab\0cd", 5));
     Write(w.Path(u"plain.txt"_s), "keep");
+    QCOMPARE(mkfifo(QFile::encodeName(w.Path(u"pipe"_s)).constData(), 0644), 0);
+    // A node for the null device, made only where it can be, so no real device is ever at stake.
+    const bool device = mknod(QFile::encodeName(w.Path(u"device"_s)).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (target == u"device" && !device)
+        QSKIP("Only root can make a device node here.");
+    QFile huge(w.Path(u"huge.ov"_s)); // no disk space taken: the file is all hole
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(256) << 20) + 1));
     const QString current = w.Path(u"current.ov"_s);
     Write(current, "current");
     w.Open(current);
@@ -293,13 +329,18 @@ void TestDocumentCommands::failuresChangeNothing()
 
     QCOMPARE(w.dialogs->errors.size(), 1);
     QVERIFY2(w.dialogs->errors[0].startsWith(message.arg(path)), qPrintable(w.dialogs->errors[0]));
-    QVERIFY2(w.dialogs->errors[0].size() > message.arg(path).size() || message.endsWith(u'.'),
-             "the system's reason follows");
+    if (message.endsWith(u' '))
+        QVERIFY2(w.dialogs->errors[0].size() > message.arg(path).size(), "the system's reason follows");
+    else
+        QCOMPARE(w.dialogs->errors[0], message.arg(path));
     QCOMPARE(w.Names(), names);
     QCOMPARE(w.form.Memo1->toPlainText(), u"edited current"_s);
     QCOMPARE(Read(current), "current"_ba);
     QCOMPARE(Read(w.Path(u"plain.txt"_s)), "keep"_ba);
     QVERIFY(QFileInfo(w.Path(u"folder"_s)).isDir());
+    QVERIFY(S_ISFIFO(Stat(w.Path(u"pipe"_s)).st_mode));
+    if (device)
+        QVERIFY(S_ISCHR(Stat(w.Path(u"device"_s)).st_mode));
 }
 
 void TestDocumentCommands::cancelledDialogsChangeNothing()
@@ -397,14 +438,25 @@ void TestDocumentCommands::insertionStaysChangedAfterUndo()
 
 void TestDocumentCommands::unmappableCharacterIsAskedAbout_data()
 {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("named");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("Yes writes a question mark") << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
-    QTest::newRow("No writes nothing") << int(QMessageBox::No) << "old"_ba;
+    const QString emoji = u"ab\nc😀d"_s;
+    const QString nul = u"ab\nc"_s + QChar(0) + u"d"_s;
+    QTest::newRow("Yes writes a question mark")
+        << emoji << u"\"😀\" (U+1F600) в строке 2"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
+    QTest::newRow("No writes nothing") << emoji << u"\"😀\" (U+1F600) в строке 2"_s << int(QMessageBox::No) << "old"_ba;
+    // A file holding a NUL would not open again.
+    QTest::newRow("NUL: Yes writes a question mark")
+        << nul << u"Символ U+0000 в строке 2"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
+    QTest::newRow("NUL: No writes nothing") << nul << u"Символ U+0000 в строке 2"_s << int(QMessageBox::No) << "old"_ba;
 }
 
 void TestDocumentCommands::unmappableCharacterIsAskedAbout()
 {
+    QFETCH(QString, pasted);
+    QFETCH(QString, named);
     QFETCH(int, answer);
     QFETCH(QByteArray, file);
     Window w;
@@ -412,13 +464,125 @@ void TestDocumentCommands::unmappableCharacterIsAskedAbout()
     Write(path, "old");
     w.Open(path);
     w.form.Memo1->selectAll();
-    w.form.Memo1->insertPlainText(u"ab\nc😀d"_s);
+    QGuiApplication::clipboard()->setText(pasted);
+    w.form.Memo1->paste();
     w.dialogs->answers << QMessageBox::StandardButton(answer);
     w.Trigger("save1");
     QCOMPARE(w.dialogs->questions.size(), 1);
-    QVERIFY2(w.dialogs->questions[0].contains(u"\"😀\" (U+1F600) в строке 2"_s), qPrintable(w.dialogs->questions[0]));
+    QVERIFY2(w.dialogs->questions[0].contains(named), qPrintable(w.dialogs->questions[0]));
     QCOMPARE(Read(path), file);
     QCOMPARE(w.form.Memo1->document()->isModified(), answer == QMessageBox::No);
+}
+
+void TestDocumentCommands::saveKeepsWhatTheFileIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inPlace"); // the file keeps its inode
+    QTest::newRow("permissions 0640 stay") << u"mode 0640"_s << false;
+    QTest::newRow("a read-only file saved by root stays read-only") << u"mode 0444"_s << false;
+    QTest::newRow("another user's file keeps its owner") << u"owner"_s << false;
+    QTest::newRow("both names of a hard-linked file see the text") << u"hard link"_s << true;
+    QTest::newRow("a folder that takes no new files") << u"read-only folder"_s << true;
+    QTest::newRow("a name of 255 bytes") << u"long name"_s << false;
+    QTest::newRow("a symbolic link stays a link to the file written") << u"symbolic link"_s << false;
+}
+
+void TestDocumentCommands::saveKeepsWhatTheFileIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inPlace);
+    const bool root = geteuid() == 0;
+    if ((kind == u"mode 0444" || kind == u"owner") && !root)
+        QSKIP("Only root can write a read-only file or another user's file.");
+    if (kind == u"read-only folder" && root)
+        QSKIP("Root may make files in any folder.");
+    Window w;
+    QString path = w.Path(u"page.ov"_s);
+    QString file = path; // what holds the text
+    if (kind == u"long name")
+        path = file = w.Path(u"ab"_s + QString(125, u'д') + u".ov"_s); // 255 bytes in UTF-8
+    if (kind == u"read-only folder") {
+        QVERIFY(QDir(w.dir.path()).mkdir(u"locked"_s));
+        path = file = w.Path(u"locked/page.ov"_s);
+    }
+    Write(file, "old");
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"mode 0640" || kind == u"mode 0444")
+        QCOMPARE(chmod(name.constData(), kind == u"mode 0640" ? 0640 : 0444), 0);
+    if (kind == u"owner")
+        QCOMPARE(chown(name.constData(), 65534, 65534), 0);
+    if (kind == u"hard link")
+        QVERIFY(link(name.constData(), QFile::encodeName(file = w.Path(u"second.ov"_s)).constData()) == 0);
+    if (kind == u"symbolic link") {
+        path = w.Path(u"link.ov"_s);
+        QVERIFY(QFile::link(file, path));
+    }
+    if (kind == u"read-only folder")
+        QCOMPARE(chmod(QFile::encodeName(w.Path(u"locked"_s)).constData(), 0555), 0);
+    const struct stat before = Stat(path);
+
+    w.Open(path);
+    w.Type(u"new "_s);
+    w.Trigger("save1");
+    if (kind == u"read-only folder")
+        chmod(QFile::encodeName(w.Path(u"locked"_s)).constData(), 0755);
+
+    QCOMPARE(w.dialogs->errors, QStringList());
+    QCOMPARE(Read(path), "new old"_ba);
+    QCOMPARE(Read(file), "new old"_ba);
+    const struct stat after = Stat(path);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    if (inPlace)
+        QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(!w.form.Memo1->document()->isModified());
+}
+
+void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("replaced through a copy beside it") << false;
+    QTest::newRow("written in place, having a second name") << true;
+}
+
+// A file-size limit cuts the write short as a full disk does, through the whole main window.
+void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText()
+{
+    QFETCH(bool, hardLinked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.ov"_s);
+    const QByteArray old = QByteArray("old line\r\n").repeated(300);
+    Write(path, old);
+    if (hardLinked)
+        QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(u"second.ov"_s)).constData()), 0);
+    MessageBoxCatcher boxes;
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton); // into the editor, as a user would
+    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    AnswerFileDialog(&form, path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(form.FileName, path);
+    // The offscreen platform does not give the window back its activation after a dialog.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QGuiApplication::clipboard()->setText(QString(100000, u'x'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    {
+        const FileSizeLimit limit(20 * 1024);
+        QVERIFY(limit.active);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    }
+    QCOMPARE(boxes.seen, QStringList{u"Orvanta Page Editor: Cannot create file \"%1\". File too large"_s.arg(path)});
+    QCOMPARE(Read(path), old);
+    QVERIFY(form.Memo1->document()->isModified());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), hardLinked ? 2 : 1); // no copy left
+    QVERIFY(!form.close()); // the question about the changed text, closed without an answer
+    QCOMPARE(boxes.seen.size(), 2);
 }
 
 QTEST_MAIN(TestDocumentCommands)

@@ -1,7 +1,10 @@
+#include "FileSizeLimit.h"
+
 #include "app/IniFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +50,8 @@ private slots:
     void writeKeepsOtherSectionsAndKeys();
     void failedWriteLeavesFileAsItWas();
     void writeIntoMissingFolderFails();
+    void writeThroughSymbolicLink();
+    void twoProcessesKeepEachOthersKeys();
 
 private:
     QTemporaryDir dir_;
@@ -246,7 +251,7 @@ void TestIniFile::writeKeepsOtherSectionsAndKeys()
                                         "[Settings]\r\nBrowser=0\r\nFont=Liberation Mono\r\n"));
     QCOMPARE(ini.ReadInteger("Position", "Left", 0), -40);
     QCOMPARE(ini.ReadBool("Settings", "Browser", true), false);
-    QVERIFY(!QFile::exists(path + u".tmp"_s));
+    QCOMPARE(QDir(dir_.path()).entryList({u"*keep*"_s}, QDir::Files | QDir::Hidden), QStringList{u"keep.ini"_s});
 }
 
 void TestIniFile::failedWriteLeavesFileAsItWas()
@@ -254,9 +259,13 @@ void TestIniFile::failedWriteLeavesFileAsItWas()
     const QString path = dir_.filePath(u"stuck.ini"_s);
     const QByteArray before("[Position]\r\nLeft=1\r\n");
     QVERIFY(WriteFile(path, before));
-    QVERIFY(QDir().mkpath(path + u".tmp"_s)); // the new bytes cannot be written beside the file
-    QVERIFY(!ov::IniFile(path.toStdString()).WriteInteger("Position", "Left", 2));
+    {
+        const FileSizeLimit limit(8); // the new bytes do not fit
+        QVERIFY(limit.active);
+        QVERIFY(!ov::IniFile(path.toStdString()).WriteInteger("Position", "Left", 2));
+    }
     QCOMPARE(ReadFile(path), before);
+    QCOMPARE(QDir(dir_.path()).entryList({u"*stuck*"_s}, QDir::Files | QDir::Hidden), QStringList{u"stuck.ini"_s});
 }
 
 void TestIniFile::writeIntoMissingFolderFails()
@@ -264,6 +273,41 @@ void TestIniFile::writeIntoMissingFolderFails()
     const QString path = dir_.filePath(u"no/such/folder/Settings.ini"_s);
     QVERIFY(!ov::IniFile(path.toStdString()).WriteString("Settings", "Font", "x"));
     QVERIFY(!QFile::exists(path));
+}
+
+// A settings file kept elsewhere and linked into the settings folder stays linked.
+void TestIniFile::writeThroughSymbolicLink()
+{
+    const QString target = dir_.filePath(u"elsewhere.ini"_s);
+    const QString link = dir_.filePath(u"linked.ini"_s);
+    QVERIFY(WriteFile(target, "[Settings]\r\nFont=x\r\n"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(ov::IniFile(link.toStdString()).WriteInteger("Settings", "Size", 12));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(target), "[Settings]\r\nFont=x\r\nSize=12\r\n"_ba);
+}
+
+// Two copies of the program write the same file at once, each key read, changed and written
+// back: no key of either may be lost, and no line torn.
+void TestIniFile::twoProcessesKeepEachOthersKeys()
+{
+    constexpr int Keys = 200;
+    const QString path = dir_.filePath(u"shared.ini"_s);
+    QProcess first;
+    QProcess second;
+    first.start(QString::fromLocal8Bit(INI_WRITER), {path, u"A"_s, QString::number(Keys)});
+    second.start(QString::fromLocal8Bit(INI_WRITER), {path, u"B"_s, QString::number(Keys)});
+    for (QProcess* writer : {&first, &second}) {
+        QVERIFY(writer->waitForFinished(60000));
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    const QList<QByteArray> lines = ReadFile(path).split('\n');
+    QCOMPARE(lines.size(), 2 * Keys + 2); // the section, every key, and nothing after the last break
+    const ov::IniFile ini(path.toStdString());
+    for (const char* prefix : {"A", "B"}) {
+        for (int i = 0; i < Keys; ++i)
+            QCOMPARE(ini.ReadInteger("Keys", prefix + std::to_string(i), -1), i);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -20,6 +20,7 @@ private slots:
     void find();
     void replaceAll_data();
     void replaceAll();
+    void replaceAllChangesFromFirstToLastMatch();
 };
 
 void TestSearch::find_data()
@@ -104,9 +105,28 @@ void TestSearch::replaceAll()
     QFETCH(QString, expected);
     QFETCH(int, count);
     const ov::SearchOptions opts{true, options.contains(u'C'), options.contains(u'W')};
-    const ov::ReplaceResult result = ov::ReplaceAllText(U16(text), U16(what), U16(with), opts, std::size_t(from));
-    QCOMPARE(QString::fromStdU16String(result.text), expected);
-    QCOMPARE(result.count, count);
+    const std::u16string source = U16(text);
+    const std::u16string search = U16(what);
+    const std::u16string replacement = U16(with);
+    const ov::ReplaceAllPlan plan(source, search, replacement, opts, std::size_t(from));
+    std::u16string changed(plan.NewLength(), u'\0');
+    plan.Write(changed.data());
+    const ov::TextRange range = plan.Changed();
+    QCOMPARE(text.left(qsizetype(range.start)) + QString::fromStdU16String(changed) + text.mid(qsizetype(range.end())),
+             expected);
+    QCOMPARE(plan.Count(), count);
+}
+
+// The editor sets only this range anew, so what lies around it is never touched.
+void TestSearch::replaceAllChangesFromFirstToLastMatch()
+{
+    const std::u16string text = u"ab-x-cd-x-ef";
+    const ov::ReplaceAllPlan plan(text, u"x", u"yy", {true, false, false}, 1);
+    QCOMPARE(plan.Changed().start, 3u);
+    QCOMPARE(plan.Changed().end(), 9u);
+    std::u16string changed(plan.NewLength(), u'\0');
+    plan.Write(changed.data());
+    QCOMPARE(QString::fromStdU16String(changed), u"yy-cd-yy"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSearch)
