@@ -370,6 +370,10 @@ void TMemo::UpdateCaretStatus()
     if (!statusLink_)
         return;
     const QTextBlock caretBlock = document()->findBlock(textCursor().selectionStart());
+    // While the whole text is replaced (a file opened while the view is scrolled down) the scroll
+    // bar moves before the caret has a block again; the change itself updates the panels after.
+    if (!caretBlock.isValid())
+        return;
     if (!CountRowsUpTo(caretBlock, CountSliceMs) && !countQueued_) {
         countQueued_ = true;
         QTimer::singleShot(0, this, [this] {

@@ -159,6 +159,7 @@ private slots:
     void shiftEnterMakesAnOrdinaryLineBreak();
     void colouringTakesNoFontStyle_data();
     void colouringTakesNoFontStyle();
+    void newTextWhileScrolledDown();
 };
 
 void TestMemo::painting_data()
@@ -509,6 +510,20 @@ void TestMemo::colouringTakesNoFontStyle()
     memo->setFont(styled);
     QVERIFY(InksIn(regular, regular.rect()) == u"black"_s);
     QCOMPARE(Paint(*memo), regular);
+}
+
+// Opening a file sets the whole text anew; with the view scrolled down, the scroll bar moves
+// while the old text is gone and the new one not yet in.
+void TestMemo::newTextWhileScrolledDown()
+{
+    auto memo = MakeMemo(true);
+    PanelStatusBar bar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter}});
+    memo->setStatusLink(&bar);
+    memo->setPlainText(u"line\n"_s.repeated(2000));
+    memo->moveCursor(QTextCursor::End);
+    memo->setPlainText(u"other"_s);
+    QCOMPARE(memo->toPlainText(), u"other"_s);
+    QCOMPARE(Panels(bar), u"1:0"_s);
 }
 
 QTEST_MAIN(TestMemo)
