@@ -4,7 +4,8 @@
 // ASCII case; the first section and the first key of a name count. Values are bytes, read with the
 // blanks around them removed (white space and the DOS end-of-file byte 0x1A), and then a pair of
 // matching double or single quotes. Every read loads the file afresh and every write rewrites it
-// with one key changed, every other line kept as it was.
+// with one key changed, every other line kept as it was, under a lock that other processes
+// writing the same file respect.
 
 #include <filesystem>
 #include <optional>
