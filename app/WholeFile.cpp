@@ -152,8 +152,11 @@ int WriteIntoFile(const std::string& target, std::string_view bytes)
     if (!bytes.empty() && ::fallocate(fd.get(), 0, 0, off_t(bytes.size())) != 0
         && errno != EOPNOTSUPP) {
         const int error = errno;
-        // A failed allocation may still have lengthened the file.
+        // A failed allocation may still have lengthened the file or touched its time; the file is
+        // left as it was, so nothing takes it for changed.
         [[maybe_unused]] const int restored = ::ftruncate(fd.get(), st.st_size);
+        const struct timespec times[] = {st.st_atim, st.st_mtim};
+        ::futimens(fd.get(), times);
         return error;
     }
     if (const int error = WriteAll(fd.get(), bytes))

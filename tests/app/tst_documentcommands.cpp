@@ -577,7 +577,7 @@ void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText()
         QVERIFY(limit.active);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     }
-    QCOMPARE(boxes.seen, QStringList{u"Orvanta Page Editor: Cannot create file \"%1\". File too large"_s.arg(path)});
+    QCOMPARE(boxes.seen.join(u"\n"_s), u"Orvanta Page Editor: Cannot create file \"%1\". File too large"_s.arg(path));
     QCOMPARE(Read(path), old);
     QVERIFY(form.Memo1->document()->isModified());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), hardLinked ? 2 : 1); // no copy left
