@@ -3,6 +3,7 @@
 #include "app/DocumentCommands.h"
 #include "app/OVEditor.h"
 #include "app/RecoveryFile.h"
+#include "app/WholeFile.h"
 #include "editor/TMemo.h"
 #include "resources/Strings.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -85,10 +85,9 @@ void Recovery::WriteNow()
     const ov::RecoveredDocument doc{form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
                                     text.toStdString()};
     const std::string bytes = ov::EncodeRecovery(doc);
-    QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes.data(), qint64(bytes.size()));
-    file.commit();
+    // Every byte is counted and flushed before the file replaces the last one; a failed write
+    // leaves the text kept aside before as it was.
+    ov::WriteWholeFile(QFile::encodeName(path_).toStdString(), bytes);
 }
 
 void Recovery::Remove()
