@@ -1,0 +1,192 @@
+// Copy all, Replace All of a common word and Save of a 50 MB document (or the size in MB given as
+// the first argument) in the real main window, each against the bare operation on the same text in
+// the same run, until everything the operation queued (painting included) is done:
+// - Copy all: QClipboard::setText of the text of a plain QPlainTextEdit holding the document;
+// - Replace All: a std::u16string replace pass plus one setPlainText of that plain edit;
+// - Save: writing the document file's bytes to a new file, flushed to the disk as Save flushes.
+// Prints the median of the rounds of each and the ratio of the medians.
+
+#include "app/DocumentCommands.h"
+#include "app/FindReplace.h"
+#include "app/OVEditor.h"
+#include "app/WholeFile.h"
+#include "editor/TMemo.h"
+#include "editor/Utf16.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Rounds = 3;
+
+// The file dialogs answer with the bench file; any question is answered "Yes".
+class BenchDialogs final : public DocumentDialogs {
+public:
+    explicit BenchDialogs(QString path) : path_(std::move(path)) {}
+    QString OpenPath() override { return path_; }
+    QString SavePath() override { return path_; }
+    void ShowError(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
+    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons) override { return QMessageBox::Yes; }
+
+private:
+    QString path_;
+};
+
+// Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
+std::string MakeDocument(std::size_t bytes)
+{
+    const std::string lines[] = {
+        "^url^http://orvanta.mobi/page^\xC3\xEB\xE0\xE2\xED\xE0\xFF page^ ^br^",
+        "\xCF\xF0\xE8\xE2\xE5\xF2, page 2009 ^jpg15^\xCA\xEE\xF2^ \xE8 ^u:vasya^.",
+        "A long line that wraps on a narrow window: page after page after page, with words and 1.5 numbers."};
+    std::string text;
+    text.reserve(bytes + 256);
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        if (i)
+            text += "\r\n";
+        text += lines[i % std::size(lines)];
+    }
+    return text;
+}
+
+// Milliseconds from the start of `step` until the events it queued have run.
+double TimeStep(const std::function<void()>& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs `ours` and `bare` alternately, Rounds times each, and prints both medians and their ratio.
+void Pair(const char* what, const std::function<void(int)>& ours, const std::function<void(int)>& bare)
+{
+    std::vector<double> oursMs;
+    std::vector<double> bareMs;
+    for (int round = 0; round < Rounds; ++round) {
+        oursMs.push_back(TimeStep([&] { ours(round); }));
+        bareMs.push_back(TimeStep([&] { bare(round); }));
+    }
+    std::printf("%-12s %9.1f ms, bare %9.1f ms, ratio %.2f\n", what, Median(oursMs), Median(bareMs),
+                Median(oursMs) / Median(bareMs));
+    std::fflush(stdout);
+}
+
+// Presses the default button of the next modal window that opens (the Replace All report).
+void AcceptNextModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        else
+            AcceptNextModal();
+    });
+}
+
+std::u16string ReplaceEvery(const std::u16string& text, std::u16string_view from, std::u16string_view to)
+{
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 4);
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = text.find(from, pos)) != std::u16string::npos; pos = hit + from.size())
+        out.append(text, pos, hit - pos).append(to);
+    out.append(text, pos, std::u16string::npos);
+    return out;
+}
+
+void WriteFlushed(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0)
+        qFatal("cannot write %s", path.c_str());
+    ::close(fd);
+}
+
+const QString Word = u"page"_s;
+const QString Longer = u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s; // "страница"
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
+    const QString path = folder.filePath(u"bench.ov"_s);
+    const std::string document = MakeDocument(megabytes << 20);
+    WriteFlushed(QFile::encodeName(path).toStdString(), document);
+    std::printf("document: %.1f MB, %d rounds each\n", double(document.size()) / 1e6, Rounds);
+
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path));
+    form.show();
+    (void)QTest::qWaitForWindowExposed(&form);
+    TMemo* memo = form.Memo1;
+    form.Item("open1")->trigger();
+    QCoreApplication::processEvents();
+
+    QPlainTextEdit plain;
+    plain.resize(memo->size());
+    plain.setPlainText(memo->PlainText());
+    plain.show();
+    (void)QTest::qWaitForWindowExposed(&plain);
+
+    Pair("Copy all", [&](int) { form.Item("N5")->trigger(); },
+         [&](int) { QGuiApplication::clipboard()->setText(plain.toPlainText()); });
+
+    auto* dialog = form.findChild<ReplaceDialog*>();
+    std::u16string bareText(Utf16(plain.toPlainText()));
+    Pair("Replace All",
+         [&](int round) {
+             memo->moveCursor(QTextCursor::Start);
+             dialog->FindText->setText(round % 2 ? Longer : Word);
+             dialog->ReplaceText->setText(round % 2 ? Word : Longer);
+             AcceptNextModal();
+             dialog->ReplaceAllButton->click();
+         },
+         [&](int round) {
+             bareText = ReplaceEvery(bareText, Utf16(round % 2 ? Longer : Word), Utf16(round % 2 ? Word : Longer));
+             plain.setPlainText(QString::fromStdU16String(bareText));
+         });
+
+    // The bare write takes the bytes the first Save wrote.
+    std::string saved;
+    const std::string barePath = QFile::encodeName(folder.filePath(u"bare.ov"_s)).toStdString();
+    Pair("Save", [&](int) { form.Item("save1")->trigger(); },
+         [&](int) {
+             if (saved.empty())
+                 saved = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), std::size_t(-1)).bytes;
+             WriteFlushed(barePath, saved);
+         });
+    return 0;
+}
