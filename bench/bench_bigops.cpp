@@ -142,6 +142,7 @@ int main(int argc, char* argv[])
     const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toLocal8Bit());
     const QString path = folder.filePath(u"bench.ov"_s);
     const std::string document = MakeDocument(megabytes << 20);
     WriteFlushed(QFile::encodeName(path).toStdString(), document);

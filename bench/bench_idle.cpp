@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTemporaryDir folder; // the settings and recovery files of this run
+    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toLocal8Bit());
     const QString text = MakeDocumentText(20u << 20);
 
     double bare = 0;

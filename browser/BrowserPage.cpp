@@ -1,5 +1,6 @@
 #include "browser/BrowserPage.h"
 
+#include "browser/LateEmbed.h"
 #include "browser/Progress.h"
 #include "browser/StatusHeader.h"
 #include "editor/PanelStatusBar.h"
@@ -121,12 +122,12 @@ QWidget* BrowserPage::BuildProgressSplitter()
 
 QWidget* BrowserPage::BuildView()
 {
-    WebBrowser1 = new QWebEngineView(this);
+    WebBrowser1 = new QWebEngineView;
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
     auto* page = new BrowserWebPage(profile_, WebBrowser1);
     WebBrowser1->setPage(page);
     connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::WebBrowser1BeforeNavigate2);
-    return WebBrowser1;
+    return new LateEmbed(WebBrowser1, this);
 }
 
 QWidget* BrowserPage::BuildStatusHeader()

@@ -1,5 +1,6 @@
 #include "preview/PreviewPane.h"
 
+#include "browser/LateEmbed.h"
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
 
@@ -61,13 +62,14 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     setChildrenCollapsible(false);
     Blocker = new RequestBlocker(this);
     profile_->setUrlRequestInterceptor(Blocker);
-    View = new QWebEngineView(this);
+    View = new QWebEngineView;
     View->setObjectName(u"PreviewView"_s);
     auto* page = new PreviewWebPage(profile_, View);
     View->setPage(page);
     addWidget(memo);
-    addWidget(View);
-    View->hide();
+    ViewPlace = new LateEmbed(View, this);
+    addWidget(ViewPlace);
+    ViewPlace->hide();
     redrawTimer_->setSingleShot(true);
     redrawTimer_->setInterval(RedrawDelay);
     connect(redrawTimer_, &QTimer::timeout, this, &PreviewSplitter::Redraw);
@@ -91,7 +93,7 @@ void PreviewSplitter::SetPreview(bool on)
         return;
     if (!on)
         share_ = EditorShare();
-    View->setVisible(on);
+    ViewPlace->setVisible(on);
     if (on) {
         SetEditorShare(share_);
         Redraw();
@@ -100,7 +102,7 @@ void PreviewSplitter::SetPreview(bool on)
 
 bool PreviewSplitter::IsPreviewOn() const
 {
-    return !View->isHidden();
+    return !ViewPlace->isHidden();
 }
 
 int PreviewSplitter::EditorShare() const

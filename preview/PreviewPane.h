@@ -16,6 +16,7 @@
 
 class QTimer;
 class QWebEngineProfile;
+class LateEmbed;
 class QWebEngineView;
 class TMemo;
 
@@ -64,6 +65,7 @@ public:
     void setOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
     QWebEngineView* View = nullptr;
+    LateEmbed* ViewPlace = nullptr; // holds View in the splitter
     RequestBlocker* Blocker = nullptr;
 
 signals:

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -127,6 +128,7 @@ private slots:
     void statusHeaderSectionsKeepTheirLimits();
     void browserSwitchOffAndOnWhileAPageLoads();
     void progressBarStartsAt88By22();
+    void startPageLoadedUnseenShowsWhenTheTabIsClicked();
 
 private:
     void Load(const std::function<void()>& start);
@@ -335,6 +337,29 @@ void TestBrowser::progressBarStartsAt88By22()
     auto* splitter = form.Browser->findChild<QSplitter*>(u"Splitter1"_s);
     splitter->setSizes({150, 1000});
     QCOMPARE(form.Browser->ProgressBar1->width(), 150);
+}
+
+// The start page loads while the editor page is in front; a click on the browser's tab then shows
+// it in the window, filling the page between the tool bar and the status header.
+void TestBrowser::startPageLoadedUnseenShowsWhenTheTabIsClicked()
+{
+    TForm1 form(QUrl(server_->Address("/page2.html")));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->WebBrowser1->title(), u"Two"_s, LoadTimeout);
+    QVERIFY(!form.Browser->WebBrowser1->isVisible());
+
+    QTabBar* tabs = form.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.PageControl1->indexOf(form.TabSheet3)).center());
+    QWebEngineView* view = form.Browser->WebBrowser1;
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->window(), &form);
+    const auto top = [&](QWidget* widget) { return widget->mapTo(form.Browser, QPoint(0, 0)).y(); };
+    QTRY_COMPARE(view->width(), form.Browser->width());
+    QVERIFY(top(view) >= top(form.Browser->IEAddress1) + 20);
+    QVERIFY(top(view) + view->height() <= top(form.Browser->StatusBar2));
+    QVERIFY(view->height() > form.Browser->height() / 2);
+    QCOMPARE(view->title(), u"Two"_s);
 }
 
 OV_GUI_TEST_MAIN(TestBrowser)

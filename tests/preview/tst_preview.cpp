@@ -116,7 +116,8 @@ void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
     QVERIFY(form.Item("preview1")->isChecked());
     QVERIFY(form.Preview->View->isVisible());
     QCOMPARE(Focused(), form.Memo1);
-    QVERIFY(form.Memo1->geometry().right() < form.Preview->View->geometry().left());
+    QVERIFY(form.Memo1->mapTo(&form, QPoint(form.Memo1->width(), 0)).x()
+            < form.Preview->View->mapTo(&form, QPoint(0, 0)).x());
     QCOMPARE(ShownText(form), u"рубрика 12"_s);
 
     PressF5AndWait(form);
