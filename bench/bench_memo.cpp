@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,10 +126,14 @@ void BenchCaretRow(const QString& text, bool wrap)
 {
     QString exact;
     {
-        TMemo reference;
+        // The rows as a plain text edit lays out every block.
+        QPlainTextEdit reference;
         Prepare(reference, wrap, text);
-        reference.moveCursor(QTextCursor::End);
-        exact = QString::number(reference.CaretLine() + 1);
+        QAbstractTextDocumentLayout* layout = reference.document()->documentLayout();
+        for (QTextBlock b = reference.document()->begin(); b.isValid(); b = b.next())
+            layout->blockBoundingRect(b);
+        const QTextBlock last = reference.document()->lastBlock();
+        exact = QString::number(last.firstLineNumber() + last.layout()->lineCount());
     }
     LinkedMemo linked;
     Prepare(linked.memo, wrap, text);

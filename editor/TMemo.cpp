@@ -3,6 +3,7 @@
 #include "editor/Codepage.h"
 #include "editor/Lexer.h"
 #include "editor/PanelStatusBar.h"
+#include "editor/RowCounter.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -249,65 +250,65 @@ void TMemo::ApplyPalette()
 
 TMemo::RowShape TMemo::CurrentRowShape() const
 {
-    return {viewport()->width(), isVisible(), int(lineWrapMode()), int(wordWrapMode()), font(),
-            tabStopDistance()};
+    return {RowWidth(), isVisible(), int(lineWrapMode()), int(wordWrapMode()), font(), tabStopDistance()};
+}
+
+// The width the layout breaks rows at, 0 when lines do not wrap.
+qreal TMemo::RowWidth() const
+{
+    if (lineWrapMode() == QPlainTextEdit::NoWrap)
+        return 0;
+    return viewport()->width() - 2 * document()->documentMargin();
 }
 
 // The editor lays blocks out only as they are shown and counts every other block as one row.
-// Laying out the blocks up to `block` makes firstLineNumber() exact; the count holds until the
-// text above changes or the rows change shape, so on a long document it is paid once. With a
-// budget it stops after about that many milliseconds; it returns whether `block` was reached.
+// Counting the rows of the blocks up to `block` makes firstLineNumber() exact; the count holds
+// until the text above changes or the rows change shape, so on a long document it is paid once.
+// Most blocks are counted from their characters' widths; the rest are laid out. With a budget it
+// stops after about that many milliseconds; it returns whether `block` was reached.
 bool TMemo::CountRowsUpTo(const QTextBlock& block, qint64 budgetMs) const
 {
     const RowShape shape = CurrentRowShape();
     if (shape != countedShape_) {
         countedShape_ = shape;
         countedBlocks_ = 0;
-        advances_.clear();
+        const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+        rowCounter_.Reset(font(), shape.rowWidth, document()->documentLayout(),
+                          wrap == QTextOption::WordWrap || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
     const int target = block.blockNumber() + 1;
-    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
     // A local count: laying a block out may resize the scroll bar and so come back here.
     int counted = countedBlocks_;
+    bool recounted = false;
     QElapsedTimer clock;
     clock.start();
     for (QTextBlock b = document()->findBlockByNumber(counted); counted < target && b.isValid(); b = b.next()) {
-        if (b.layout()->lineCount() == 0 && !SurelyOneRow(b))
-            layout->blockBoundingRect(b);
+        if (b.layout()->lineCount() == 0)
+            recounted = CountRows(b) || recounted;
         ++counted;
         if (budgetMs >= 0 && counted % 256 == 0 && clock.elapsed() >= budgetMs)
             break;
     }
     countedBlocks_ = std::max(countedBlocks_, counted);
+    // Rows counted without the layout change the document's height as laying out would have.
+    if (recounted)
+        emit layout->documentSizeChanged(layout->documentSize());
     return counted >= target;
 }
 
-// A block not laid out counts as one row. Without word wrap that holds unless it has soft line
-// breaks; with word wrap, when its characters at their own widths, and two of the widest more,
-// fit the row. Only blocks that may wrap are laid out.
-bool TMemo::SurelyOneRow(const QTextBlock& block) const
+// Gives a block not laid out its rows, by its characters' widths or else by laying it out;
+// returns whether the count changed without the layout knowing.
+bool TMemo::CountRows(QTextBlock block) const
 {
-    if (block.lineCount() != 1)
+    const std::optional<int> rows = rowCounter_.Rows(block);
+    if (!rows) {
+        document()->documentLayout()->blockBoundingRect(block);
         return false;
-    const QString text = block.text();
-    if (lineWrapMode() == QPlainTextEdit::NoWrap)
-        return !text.contains(QChar::LineSeparator);
-    const QFontMetricsF metrics(font());
-    const qreal room = viewport()->width() - 2 * document()->documentMargin() - 2 * metrics.maxWidth();
-    if (advances_.empty())
-        advances_.assign(0x10000, -1.f);
-    qreal width = 0;
-    for (const QChar c : text) {
-        // Below the Hebrew block and outside the controls a character's width is its own.
-        if (c.unicode() >= 0x590 || c.category() == QChar::Other_Control || c.isMark())
-            return false;
-        float& advance = advances_[c.unicode()];
-        if (advance < 0)
-            advance = float(metrics.horizontalAdvance(c));
-        width += advance;
-        if (width > room)
-            return false;
     }
+    if (*rows == block.lineCount())
+        return false;
+    block.setLineCount(*rows);
     return true;
 }
 
@@ -364,7 +365,8 @@ int TMemo::CaretColumn() const
 
 // On a long document the rows above the caret are counted a slice at a time, so typing never
 // waits for them: the panel shows the row as counted so far and is brought up to date as the
-// queued slices finish the count.
+// queued slices finish the count. One slice runs per turn of the event loop, however many
+// updates a key press makes.
 void TMemo::UpdateCaretStatus()
 {
     if (!statusLink_)
@@ -374,7 +376,7 @@ void TMemo::UpdateCaretStatus()
     // bar moves before the caret has a block again; the change itself updates the panels after.
     if (!caretBlock.isValid())
         return;
-    if (!CountRowsUpTo(caretBlock, CountSliceMs) && !countQueued_) {
+    if (!countQueued_ && !CountRowsUpTo(caretBlock, CountSliceMs)) {
         countQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             countQueued_ = false;

@@ -4,6 +4,8 @@
 //
 // Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
 
+#include "editor/RowCounter.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
@@ -93,7 +95,8 @@ private:
     QFont PaintFont() const;
     void ApplyPalette();
     bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
-    bool SurelyOneRow(const QTextBlock& block) const;
+    bool CountRows(QTextBlock block) const;
+    qreal RowWidth() const;
     QTextLine RowAt(const QTextBlock& block, int position) const;
     int CountedCaretLine() const;
     void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
@@ -111,7 +114,7 @@ private:
 
     // What the display rows of a block depend on; when it changes, every block is laid out anew.
     struct RowShape {
-        int width;
+        qreal rowWidth;
         bool visible;
         int lineWrap;
         int wordWrap;
@@ -133,5 +136,5 @@ private:
     bool countQueued_ = false;
     mutable RowShape countedShape_{};
     QList<ProblemMark> marks_;
-    mutable std::vector<float> advances_; // width of each character in the counted shape's font, or -1
+    mutable RowCounter rowCounter_;
 };

@@ -1,6 +1,8 @@
 #include "editor/Codepage.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
+#include "editor/Utf16.h"
+#include "editor/WrapRows.h"
 
 #include <QScrollBar>
 #include <QElapsedTimer>
@@ -9,8 +11,11 @@
 #include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
 
+#include <QTextBoundaryFinder>
+
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -124,10 +129,40 @@ QString MixedDocument(int capacity, int lines)
                             QStringList(capacity / 4, u"слово"_s).join(u' '),
                             QStringList(capacity / 6, u"a\tb"_s).join(u' '),
                             QStringList(capacity / 5, u"שלום"_s).join(u' '),
-                            QString(3 * capacity, u'z')};
+                            QString(3 * capacity, u'z'),
+                            QStringList(capacity / 6, u"что-то, (да)!"_s).join(u' '),
+                            QStringList(capacity / 3, u"ab"_s).join(u"   "_s) + u"      "_s};
     QStringList text;
     for (int i = 0; i < lines; ++i)
         text << kinds[i % kinds.size()];
+    return text.join(u'\n');
+}
+
+// Lines of words that wrap, from `seed`: Latin, Russian, digits, punctuation that breaks lines
+// and punctuation that does not, single and repeated spaces, now and then a word wider than a row.
+QString RandomWrappingText(unsigned seed, int capacity, int lines)
+{
+    const QStringList pieces{u"a"_s, u"word"_s, u"слово"_s, u"Ёлка"_s, u"2009"_s, u"12.5"_s, u","_s, u"."_s,
+                             u"!"_s, u"?"_s, u"-"_s, u"/"_s, u"("_s, u")"_s, u"\\"_s, u"\""_s, u"^br^"_s,
+                             u"^url^http://a.b/c^"_s, u"ff"_s, u"Te"_s, u"AV"_s};
+    std::mt19937 random(seed);
+    QStringList text;
+    for (int i = 0; i < lines; ++i) {
+        QString line;
+        const int length = int(random() % unsigned(4 * capacity));
+        while (line.size() < length) {
+            const unsigned pick = random() % 40;
+            if (pick < 21)
+                line += pieces[pick];
+            else if (pick < 34)
+                line += u' ';
+            else if (pick < 39)
+                line += u"  "_s;
+            else
+                line += QString(int(random() % unsigned(2 * capacity)), u'w');
+        }
+        text << line;
+    }
     return text.join(u'\n');
 }
 
@@ -155,6 +190,9 @@ private slots:
     void caretPanelCatchesUpOnALongDocument();
     void countedRowsMatchAFreshCount_data();
     void countedRowsMatchAFreshCount();
+    void everyCountedBlockHasItsLayoutsRows_data();
+    void everyCountedBlockHasItsLayoutsRows();
+    void simpleTextBreaksOnlyAfterSpaces();
     void visibleLineCountIsHeightOverFontHeightPlusTwo();
     void shiftEnterMakesAnOrdinaryLineBreak();
     void colouringTakesNoFontStyle_data();
@@ -464,6 +502,67 @@ void TestMemo::countedRowsMatchAFreshCount()
     const QTextBlock block = memo->document()->findBlock(caret);
     QCOMPARE(caretColumn, caret - block.position() - block.layout()->lineForTextPosition(caret - block.position()).textStart());
     QCOMPARE(firstVisible, FullRowOf(*memo, memo->cursorForPosition(QPoint(2, 0)).position()));
+}
+
+void TestMemo::everyCountedBlockHasItsLayoutsRows_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<int>("width");
+    QTest::newRow("monospace") << QFont(u"DejaVu Sans Mono"_s, 10) << 400;
+    QTest::newRow("bigger monospace, narrow view") << QFont(u"DejaVu Sans Mono"_s, 13) << 230;
+    QTest::newRow("proportional") << QFont(u"DejaVu Sans"_s, 9) << 400;
+    QTest::newRow("proportional serif, wide view") << QFont(u"DejaVu Serif"_s, 11) << 700;
+}
+
+// Counting rows without laying blocks out must give each block the rows its layout gives it.
+void TestMemo::everyCountedBlockHasItsLayoutsRows()
+{
+    QFETCH(QFont, font);
+    QFETCH(int, width);
+    auto memo = MakeMemo(true, {width, 200});
+    memo->setFont(font);
+    const int capacity = RowCapacity(*memo);
+    memo->setPlainText(RandomWrappingText(2009, capacity, 3000));
+    memo->moveCursor(QTextCursor::End);
+    memo->CaretLine();
+    QList<int> counted;
+    for (QTextBlock b = memo->document()->firstBlock(); b.isValid(); b = b.next())
+        counted << b.lineCount();
+    QAbstractTextDocumentLayout* layout = memo->document()->documentLayout();
+    for (QTextBlock b = memo->document()->firstBlock(); b.isValid(); b = b.next()) {
+        b.clearLayout();
+        layout->blockBoundingRect(b);
+        QVERIFY2(b.layout()->lineCount() == counted[b.blockNumber()],
+                 qPrintable(u"%1 rows counted, %2 laid out: %3"_s.arg(counted[b.blockNumber()])
+                                .arg(b.layout()->lineCount())
+                                .arg(b.text())));
+    }
+}
+
+// Between two characters of the plain alphabet that are not spaces the layout never breaks a row,
+// so such text wraps at its spaces alone.
+void TestMemo::simpleTextBreaksOnlyAfterSpaces()
+{
+    QString alphabet;
+    for (char16_t c = 1; c < 0x500; ++c)
+        if (ov::HasSimpleBreaks(std::u16string_view(&c, 1)))
+            alphabet += QChar(c);
+    QCOMPARE(alphabet.size(), 2 * 26 + 10 + 6 + 2 * 33);
+    std::mt19937 random(1251);
+    int simple = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QString text;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(random() % unsigned(alphabet.size()))];
+        if (!ov::HasSimpleBreaks(Utf16(text)))
+            continue;
+        ++simple;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary())
+            QVERIFY2(text[at - 1] == u' ', qPrintable(u"break at %1 in \"%2\""_s.arg(at).arg(text)));
+    }
+    QVERIFY(simple > 1000);
 }
 
 void TestMemo::visibleLineCountIsHeightOverFontHeightPlusTwo()
