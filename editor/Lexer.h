@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/LexerMasks.h"
+
 namespace ov {
 
 enum class TokenKind : std::uint8_t { Delimiters, Keyword, Number, Word };
@@ -54,19 +56,9 @@ TokenKind Classify(std::string_view word);
 namespace detail {
 
 // Per byte: a delimiter, an ASCII digit, or a letter that occurs in some keyword (either case).
-enum ByteBits : std::uint8_t { DelimiterBit = 1, DigitBit = 2, KeywordLetterBit = 4 };
-
 constexpr std::array<std::uint8_t, 256> MakeByteClass()
 {
-    std::array<std::uint8_t, 256> table{};
-    for (int b : {32, 33, 34, 37, 58, 59, 61, 63, 96, 123, 125, 161, 168, 170, 183, 186, 191})
-        table[b] = DelimiterBit;
-    for (int b = 39; b <= 47; ++b)
-        table[b] = DelimiterBit;
-    for (int b = 91; b <= 94; ++b)
-        table[b] = DelimiterBit;
-    for (int b = '0'; b <= '9'; ++b)
-        table[b] = DigitBit;
+    std::array<std::uint8_t, 256> table = DelimiterDigitClass;
     for (std::string_view keyword : KeywordTable)
         for (char c : keyword) {
             table[static_cast<unsigned char>(c)] |= KeywordLetterBit;
@@ -88,26 +80,19 @@ inline TokenKind WordKind(std::string_view word, std::uint8_t common)
     return TokenKind::Word;
 }
 
-// Which of up to 256 bytes are delimiters, and which are word bytes other than digits: bit i of
-// entry w stands for byte 64 * w + i. Bits past the last byte are left undefined.
-struct ChunkMasks {
-    static constexpr std::size_t Bytes = 256;
-    std::array<std::uint64_t, Bytes / 64> delimiters;
-    std::array<std::uint64_t, Bytes / 64> nonDigits;
-};
+// The ways of finding many bytes' classes at once.
+enum class MaskWay : std::uint8_t { Portable, Sse2, Avx2 };
 
-// Fills the masks of `size` bytes, 1 to ChunkMasks::Bytes.
-using MaskFunction = void (*)(const unsigned char* bytes, std::size_t size, ChunkMasks& masks);
+// The fastest way this processor has: 32 bytes at a time with AVX2, 16 with SSE2, else one by one
+// (the portable way).
+extern const MaskWay BestMaskWay;
 
-// The fastest way this processor has: 32 bytes at a time with AVX2, 16 with SSE2, else one by one.
-extern const MaskFunction BestMasks;
-
-struct NamedMasks {
+struct NamedMaskWay {
     const char* name;
-    MaskFunction fill;
+    MaskWay way;
 };
-// Every way of filling the masks that this processor can run, to check them against each other.
-std::vector<NamedMasks> AvailableMasks();
+// Every way of finding the classes that this processor can run, to check them against each other.
+std::vector<NamedMaskWay> AvailableMaskWays();
 
 // Up to 8 bytes with bit 5 set in each, packed first byte lowest. Bit 5 lowers an ASCII capital
 // and keeps a small letter, and of all bytes only a letter of either case gets a small letter
@@ -121,19 +106,14 @@ constexpr std::uint64_t PackFolded(std::string_view word)
     return packed;
 }
 
-// PackFolded of the first bytes of row[start, start + length), at most 8 of them, with one
-// load where the row allows.
-inline std::uint64_t LoadFolded(std::string_view row, std::size_t start, std::size_t length)
+// The 8 bytes before `at`, packed first byte lowest.
+inline std::uint64_t LoadEight(const unsigned char* at)
 {
-    const std::size_t used = length < 8 ? length : 8;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (start + 8 <= row.size()) {
-            std::uint64_t packed;
-            std::memcpy(&packed, row.data() + start, 8);
-            return (packed | 0x2020202020202020u) & (~std::uint64_t(0) >> (64 - 8 * used));
-        }
-    }
-    return PackFolded(row.substr(start, used));
+    std::uint64_t eight;
+    std::memcpy(&eight, at - 8, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        eight = __builtin_bswap64(eight);
+    return eight;
 }
 
 // The keywords of up to 8 bytes, packed, each in its own slot of a multiplicative hash.
@@ -163,67 +143,204 @@ constexpr KeywordHashTable MakeKeywordHash()
 
 inline constexpr KeywordHashTable KeywordHash = MakeKeywordHash();
 
-// The class of the word row[start, start + length); `nonDigit` tells whether it holds a byte
-// that is not a digit. Decided without branches for words of up to 8 bytes, the most of them.
-inline TokenKind WordKindAt(std::string_view row, std::size_t start, std::size_t length, bool nonDigit)
+// The keywords of 9 to 16 bytes, as their first and their last 8 bytes packed.
+struct LongKeyword {
+    std::size_t length;
+    std::uint64_t head;
+    std::uint64_t tail;
+};
+static_assert(LongestKeyword <= 16);
+
+inline constexpr auto LongKeywords = [] {
+    constexpr std::size_t count = [] {
+        std::size_t n = 0;
+        for (std::string_view keyword : KeywordTable)
+            n += keyword.size() > 8;
+        return n;
+    }();
+    std::array<LongKeyword, count> keywords{};
+    std::size_t n = 0;
+    for (std::string_view keyword : KeywordTable)
+        if (keyword.size() > 8)
+            keywords[n++] = {keyword.size(), PackFolded(keyword.substr(0, 8)), PackFolded(keyword.substr(keyword.size() - 8))};
+    return keywords;
+}();
+
+// Whether a word of 9 to 16 bytes is a keyword, from its first 8 bytes, still to be folded, and
+// its last 8, folded.
+inline bool IsLongKeyword(std::size_t length, std::uint64_t head, std::uint64_t foldedTail)
 {
-    const std::uint64_t packed = LoadFolded(row, start, length);
-    bool keyword = length <= 8 && KeywordHash.entries[KeywordHash.Slot(packed)] == packed;
-    if (length > 8 && length <= LongestKeyword && nonDigit)
-        keyword = IsKeyword(row.substr(start, length));
-    // Keyword 1, Number 2, Word 3.
-    return TokenKind(nonDigit ? 3 - 2 * int(keyword) : 2);
+    bool keyword = false;
+    for (const LongKeyword& candidate : LongKeywords)
+        keyword |= candidate.length == length && candidate.head == (head | 0x2020202020202020u)
+                   && candidate.tail == foldedTail;
+    return keyword;
 }
 
-// CutRow with the masks filled by `fill`: walks the places where a byte's class differs from
-// the byte before it, 64 bytes at a time.
+// The class of the word row[start, start + length), which ends at `foldedEnd` in a copy of the
+// row with bit 5 set in every byte and 8 bytes readable before `foldedEnd`; `nonDigit` tells
+// whether it holds a byte that is not a digit. Decided without branches for words of up to 8
+// bytes, the most of them. Digits pack to no keyword, so a keyword is never taken for a number.
+inline TokenKind WordKindAt(const unsigned char* foldedEnd, std::string_view row, std::size_t start,
+                            std::size_t length, bool nonDigit)
+{
+    const std::uint64_t eight = LoadEight(foldedEnd);
+    // The word's bytes are the highest; those before it are shifted out.
+    const std::uint64_t packed = eight >> ((0 - 8 * length) & 63);
+    bool keyword = KeywordHash.entries[KeywordHash.Slot(packed)] == packed;
+    if (length > 8) {
+        keyword = length <= LongestKeyword
+                  && IsLongKeyword(length, LoadEight(reinterpret_cast<const unsigned char*>(row.data()) + start + 8),
+                                   eight);
+    }
+    // Keyword 1, Number 2, Word 3, in arithmetic: a branch on the kind would be mispredicted often.
+    return TokenKind(2 + int(nonDigit) - 2 * int(keyword));
+}
+
+inline std::size_t LowestBit(std::uint64_t bits)
+{
+    return std::size_t(unsigned(std::countr_zero(bits)));
+}
+
+// Where in a group of 64 bytes the pieces end, and which words are numbers.
+struct GroupEnds {
+    std::uint64_t ends;       // bytes whose class differs from the byte before them
+    std::uint64_t numberEnds; // among them, those that end a word made of digits only
+    bool digitsToTheEnd;      // the word that reaches the group's last byte has only digits
+};
+
+// The piece ends of the group at `base` with masks `masks`. `inDelimiters` tells whether the
+// piece carried over from the groups before is a delimiter run, `digitsSoFar` whether it is a
+// word of digits only.
+// A digit run that starts a word, added to the digit mask, carries to the byte after it: to the
+// word's end when the word has only digits.
+inline GroupEnds EndsOf(const GroupMasks& masks, std::size_t size, std::size_t base, bool inDelimiters,
+                        bool digitsSoFar)
+{
+    const std::uint64_t valid = size - base >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - base)) - 1;
+    const std::uint64_t ends = (masks.delimiters ^ (masks.delimiters << 1 | std::uint64_t(inDelimiters))) & valid;
+    const std::uint64_t digits = masks.digits & valid;
+    const std::uint64_t wordStarts = (ends & ~masks.delimiters) | std::uint64_t(digitsSoFar);
+    std::uint64_t sum;
+    const bool carry = __builtin_add_overflow(digits, wordStarts & digits, &sum);
+    const std::uint64_t reached = (sum | wordStarts) & ~digits;
+    return {ends, reached, size - base >= 64 ? carry : bool(reached >> (size - base) & 1)};
+}
+
+// The piece being read: where it began and whether it is a delimiter run.
+struct OpenPiece {
+    std::size_t start;
+    bool inDelimiters;
+};
+
+// The row's bytes with bit 5 set, for one group of 64 and the 64 before it: the bytes of the
+// group at `base` stand at bytes[64 + i - base].
+struct FoldedGroup {
+    unsigned char bytes[128];
+    unsigned char* Group() { return bytes + 64; }
+};
+
+// Hands out the pieces that end in the group at `base`, whose bytes stand folded in `folded`.
 template <class Sink>
-void CutRowWith(MaskFunction fill, std::string_view row, Sink& sink)
+[[gnu::always_inline]] inline void CutGroup(std::string_view row, std::size_t base, const GroupEnds& group,
+                                            FoldedGroup& folded, OpenPiece& open, Sink& sink)
+{
+    std::uint64_t ends = group.ends;
+    std::size_t start = open.start;
+    bool inDelimiters = open.inDelimiters;
+    // Delimiter runs and words alternate, so the loop hands out one of each per turn.
+    for (;;) {
+        if (inDelimiters) {
+            if (!ends)
+                break;
+            const std::size_t end = base + LowestBit(ends);
+            ends &= ends - 1;
+            sink(Piece{TokenKind::Delimiters, start, end - start});
+            start = end;
+            inDelimiters = false;
+        }
+        if (!ends)
+            break;
+        const std::size_t at = LowestBit(ends);
+        ends &= ends - 1;
+        const bool nonDigit = !(group.numberEnds >> at & 1);
+        const std::size_t length = base + at - start;
+        sink(Piece{WordKindAt(folded.Group() + at, row, start, length, nonDigit), start, length});
+        start = base + at;
+        inDelimiters = true;
+    }
+    open = {start, inDelimiters};
+}
+
+// CutRow with the masks found by `Masks`: walks the places where a byte's class differs from
+// the byte before it, 64 bytes at a time. Inlined into each way's own function below, so that
+// one row is cut without calls between the masks, the loop and the sink.
+template <class Masks, class Sink>
+[[gnu::always_inline]] inline void CutRowLoop(std::string_view row, Sink& sink)
 {
     const std::size_t size = row.size();
     if (size == 0)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
-    ChunkMasks masks;
-    std::size_t start = 0; // where the piece being read began
-    bool inDelimiters = ByteClass[bytes[0]] & DelimiterBit;
-    bool nonDigit = false; // the piece being read holds a word byte other than a digit
-    for (std::size_t base = 0; base < size; base += 64) {
-        const std::size_t inChunk = base % ChunkMasks::Bytes;
-        if (inChunk == 0)
-            fill(bytes + base, size - base < ChunkMasks::Bytes ? size - base : ChunkMasks::Bytes, masks);
-        const std::uint64_t delimiters = masks.delimiters[inChunk / 64];
-        // Only word bytes carry these bits; those of pieces already handed out are cleared.
-        std::uint64_t nonDigits = masks.nonDigits[inChunk / 64];
-        const std::uint64_t valid = size - base >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - base)) - 1;
-        std::uint64_t ends = (delimiters ^ (delimiters << 1 | std::uint64_t(inDelimiters))) & valid;
-        // Delimiter runs and words alternate, so the loop hands out one of each per turn.
-        for (;;) {
-            if (inDelimiters) {
-                if (!ends)
-                    break;
-                const std::size_t end = base + std::size_t(std::countr_zero(ends));
-                ends &= ends - 1;
-                sink(Piece{TokenKind::Delimiters, start, end - start});
-                start = end;
-                inDelimiters = false;
-            }
-            if (!ends)
-                break;
-            const std::size_t end = base + std::size_t(std::countr_zero(ends));
-            const std::uint64_t before = (ends - 1) & ~ends;
-            ends &= ends - 1;
-            const bool wordNonDigit = nonDigit || (nonDigits & before);
-            nonDigits &= ~before;
-            sink(Piece{WordKindAt(row, start, end - start, wordNonDigit), start, end - start});
-            start = end;
-            inDelimiters = true;
-            nonDigit = false;
-        }
-        nonDigit = nonDigit || (nonDigits & valid);
+    FoldedGroup folded;
+    // The 8 bytes before the row: only read to be shifted out.
+    std::memset(folded.bytes + 120, 0, 8);
+    OpenPiece open{0, bool(ByteClass[bytes[0]] & DelimiterBit)};
+    bool digitsSoFar = true; // the word being read has no byte but digits so far (none at the start)
+    // A word whose end is found in a group has its last 8 bytes in it or in the 8 before it.
+    const auto cut = [&](std::size_t base, const GroupMasks& masks) {
+        const GroupEnds group = EndsOf(masks, size, base, open.inDelimiters, digitsSoFar);
+        CutGroup(row, base, group, folded, open, sink);
+        digitsSoFar = group.digitsToTheEnd;
+    };
+    std::size_t base = 0;
+    for (; size - base > 64; base += 64) {
+        std::memcpy(folded.bytes + 56, folded.bytes + 120, 8);
+        cut(base, Masks::Full(bytes + base, folded.Group()));
     }
-    sink(Piece{inDelimiters ? TokenKind::Delimiters : WordKindAt(row, start, size - start, nonDigit), start,
-               size - start});
+    std::memcpy(folded.bytes + 56, folded.bytes + 120, 8);
+    cut(base, Masks::Last(bytes, size, base, folded.Group()));
+    const std::size_t start = open.start;
+    sink(Piece{open.inDelimiters
+                   ? TokenKind::Delimiters
+                   : WordKindAt(folded.Group() + (size - base), row, start, size - start, !digitsSoFar),
+               start, size - start});
+}
+
+// Each way of cutting a row as a function of its own, so that CutRow calls one of them and
+// stays small enough to be inlined.
+template <class Sink>
+void CutRowPortable(std::string_view row, Sink& sink)
+{
+    CutRowLoop<PortableMasks>(row, sink);
+}
+
+#if defined(__x86_64__)
+template <class Sink>
+void CutRowSse2(std::string_view row, Sink& sink)
+{
+    CutRowLoop<Sse2Masks>(row, sink);
+}
+
+// Compiled for AVX2 as a whole, the sink included; called only where the processor has it.
+template <class Sink>
+__attribute__((target("avx2,bmi,bmi2"))) void CutRowAvx2(std::string_view row, Sink& sink)
+{
+    CutRowLoop<Avx2Masks>(row, sink);
+}
+#endif
+
+// CutRow with the classes found the way `way` says, which the processor must be able to run.
+template <class Sink>
+void CutRowWith(MaskWay way, std::string_view row, Sink& sink)
+{
+#if defined(__x86_64__)
+    if (way == MaskWay::Avx2)
+        return CutRowAvx2(row, sink);
+    if (way == MaskWay::Sse2)
+        return CutRowSse2(row, sink);
+#endif
+    CutRowPortable(row, sink);
 }
 
 } // namespace detail
@@ -234,7 +351,7 @@ void CutRowWith(MaskFunction fill, std::string_view row, Sink& sink)
 template <class Sink>
 void CutRow(std::string_view row, Sink&& sink)
 {
-    detail::CutRowWith(detail::BestMasks, row, sink);
+    detail::CutRowWith(detail::BestMaskWay, row, sink);
 }
 
 // The same pieces as CutRow, found one byte at a time: the reference the faster cutting is

@@ -6,6 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,15 +40,15 @@ std::vector<std::string> PiecesBySplitToken(const std::string& row)
     return pieces;
 }
 
-// The pieces of `row` as (kind, offset, length), cut with the masks of `fill`, or byte by byte
-// when `fill` is null.
+// The pieces of `row` as (kind, offset, length), cut with the classes found the way `way` says,
+// or by the byte-by-byte reference when `way` is empty.
 std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> Pieces(std::string_view row,
-                                                                      ov::detail::MaskFunction fill)
+                                                                      std::optional<ov::detail::MaskWay> way)
 {
     std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> pieces;
     auto add = [&](const ov::Piece& piece) { pieces.emplace_back(piece.kind, piece.offset, piece.length); };
-    if (fill)
-        ov::detail::CutRowWith(fill, row, add);
+    if (way)
+        ov::detail::CutRowWith(*way, row, add);
     else
         ov::CutRowByteByByte(row, add);
     return pieces;
@@ -75,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The bytes themselves, not the copy, so that a read past their end is caught.
     const std::string_view exact(reinterpret_cast<const char*>(data), size);
-    static const std::vector<ov::detail::NamedMasks> ways = ov::detail::AvailableMasks();
-    const auto expected = Pieces(exact, nullptr);
-    for (const ov::detail::NamedMasks& way : ways)
-        FUZZ_CHECK(Pieces(exact, way.fill) == expected);
+    static const std::vector<ov::detail::NamedMaskWay> ways = ov::detail::AvailableMaskWays();
+    const auto expected = Pieces(exact, std::nullopt);
+    for (const ov::detail::NamedMaskWay& way : ways)
+        FUZZ_CHECK(Pieces(exact, way.way) == expected);
     return 0;
 }

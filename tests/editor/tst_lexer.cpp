@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -53,10 +54,10 @@ QString DescribeWithSplitToken(const std::string& row)
 }
 
 
-// The pieces of `row` as "kind@offset+length" joined by spaces, cut with the masks of `way`, or
-// byte by byte when `way` is null. The row is copied to a buffer of its exact size, so that the
-// sanitizer catches a read past its end.
-QString PieceList(const std::string& row, ov::detail::MaskFunction way)
+// The pieces of `row` as "kind@offset+length" joined by spaces, cut with the classes found the
+// way `way` says, or by the byte-by-byte reference when `way` is empty. The row is copied to a
+// buffer of its exact size, so that the sanitizer catches a read past its end.
+QString PieceList(const std::string& row, std::optional<ov::detail::MaskWay> way)
 {
     const std::vector<char> exact(row.begin(), row.end());
     const std::string_view view(exact.data(), exact.size());
@@ -65,7 +66,7 @@ QString PieceList(const std::string& row, ov::detail::MaskFunction way)
         parts << u"%1@%2+%3"_s.arg(int(piece.kind)).arg(piece.offset).arg(piece.length);
     };
     if (way)
-        ov::detail::CutRowWith(way, view, add);
+        ov::detail::CutRowWith(*way, view, add);
     else
         ov::CutRowByteByByte(view, add);
     return parts.join(u' ');
@@ -246,7 +247,7 @@ void TestLexer::fastCuttingMatchesByteByByte_data()
 {
     QTest::addColumn<int>("way");
     QTest::addColumn<int>("rows");
-    const std::vector<ov::detail::NamedMasks> ways = ov::detail::AvailableMasks();
+    const std::vector<ov::detail::NamedMaskWay> ways = ov::detail::AvailableMaskWays();
     const std::pair<const char*, Rows> families[] = {{"fuzz corpus", Rows::FuzzCorpus},
                                                      {"random rows of every length 0-200", Rows::EveryLengthTo200},
                                                      {"long rows across 256-byte groups", Rows::LongRows},
@@ -260,12 +261,12 @@ void TestLexer::fastCuttingMatchesByteByByte()
 {
     QFETCH(int, way);
     QFETCH(int, rows);
-    const ov::detail::MaskFunction fill = ov::detail::AvailableMasks()[std::size_t(way)].fill;
+    const ov::detail::MaskWay mask = ov::detail::AvailableMaskWays()[std::size_t(way)].way;
     const std::vector<std::string> cases = MakeRows(Rows(rows));
     QVERIFY(!cases.empty());
     for (const std::string& row : cases) {
-        const QString expected = PieceList(row, nullptr);
-        const QString got = PieceList(row, fill);
+        const QString expected = PieceList(row, std::nullopt);
+        const QString got = PieceList(row, mask);
         QVERIFY2(got == expected, qPrintable(u"row %1\n got: %2\nwant: %3"_s.arg(
                                       QString::fromLatin1(QByteArray::fromStdString(row).toHex(' ')), got, expected)));
     }
