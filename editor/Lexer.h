@@ -272,9 +272,19 @@ template <class Sink>
     open = {start, inDelimiters};
 }
 
+// The masks of the group of a row of `size` bytes at `at`, its bytes folded into `folded`.
+template <class Masks>
+[[gnu::always_inline]] inline GroupMasks MasksAt(const unsigned char* bytes, std::size_t size, std::size_t at,
+                                                FoldedGroup& folded)
+{
+    return size - at > 64 ? Masks::Full(bytes + at, folded.Group()) : Masks::Last(bytes, size, at, folded.Group());
+}
+
 // CutRow with the masks found by `Masks`: walks the places where a byte's class differs from
-// the byte before it, 64 bytes at a time. Inlined into each way's own function below, so that
-// one row is cut without calls between the masks, the loop and the sink.
+// the byte before it, 64 bytes at a time. The masks of the next group are found, into the other
+// of two folded copies, before the pieces of this one are handed out, so that they are ready when
+// the loop over those pieces ends, a branch often mispredicted. Inlined into each way's own
+// function below, so that one row is cut without calls between the masks, the loop and the sink.
 template <class Masks, class Sink>
 [[gnu::always_inline]] inline void CutRowLoop(std::string_view row, Sink& sink)
 {
@@ -282,28 +292,32 @@ template <class Masks, class Sink>
     if (size == 0)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
-    FoldedGroup folded;
+    FoldedGroup folded[2];
     // The 8 bytes before the row: only read to be shifted out.
-    std::memset(folded.bytes + 120, 0, 8);
+    std::memset(folded[0].bytes + 56, 0, 8);
     OpenPiece open{0, bool(ByteClass[bytes[0]] & DelimiterBit)};
     bool digitsSoFar = true; // the word being read has no byte but digits so far (none at the start)
-    // A word whose end is found in a group has its last 8 bytes in it or in the 8 before it.
-    const auto cut = [&](std::size_t base, const GroupMasks& masks) {
+    const auto cut = [&](std::size_t base, const GroupMasks& masks, FoldedGroup& now) {
         const GroupEnds group = EndsOf(masks, size, base, open.inDelimiters, digitsSoFar);
-        CutGroup(row, base, group, folded, open, sink);
+        CutGroup(row, base, group, now, open, sink);
         digitsSoFar = group.digitsToTheEnd;
     };
+    GroupMasks masks = MasksAt<Masks>(bytes, size, 0, folded[0]);
     std::size_t base = 0;
     for (; size - base > 64; base += 64) {
-        std::memcpy(folded.bytes + 56, folded.bytes + 120, 8);
-        cut(base, Masks::Full(bytes + base, folded.Group()));
+        FoldedGroup& now = folded[base / 64 % 2];
+        FoldedGroup& next = folded[(base / 64 + 1) % 2];
+        // A word whose end is found in a group has its last 8 bytes in it or in the 8 before it.
+        std::memcpy(next.bytes + 56, now.bytes + 120, 8);
+        const GroupMasks nextMasks = MasksAt<Masks>(bytes, size, base + 64, next);
+        cut(base, masks, now);
+        masks = nextMasks;
     }
-    std::memcpy(folded.bytes + 56, folded.bytes + 120, 8);
-    cut(base, Masks::Last(bytes, size, base, folded.Group()));
+    FoldedGroup& last = folded[base / 64 % 2];
+    cut(base, masks, last);
     const std::size_t start = open.start;
-    sink(Piece{open.inDelimiters
-                   ? TokenKind::Delimiters
-                   : WordKindAt(folded.Group() + (size - base), row, start, size - start, !digitsSoFar),
+    sink(Piece{open.inDelimiters ? TokenKind::Delimiters
+                                 : WordKindAt(last.Group() + (size - base), row, start, size - start, !digitsSoFar),
                start, size - start});
 }
 
