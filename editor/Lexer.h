@@ -102,7 +102,7 @@ constexpr std::uint64_t PackFolded(std::string_view word)
 {
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < word.size(); ++i)
-        packed |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20) << (8 * i);
+        packed |= std::uint64_t(static_cast<unsigned char>(word[i]) | FoldBit) << (8 * i);
     return packed;
 }
 
@@ -162,7 +162,8 @@ inline constexpr auto LongKeywords = [] {
     std::size_t n = 0;
     for (std::string_view keyword : KeywordTable)
         if (keyword.size() > 8)
-            keywords[n++] = {keyword.size(), PackFolded(keyword.substr(0, 8)), PackFolded(keyword.substr(keyword.size() - 8))};
+            keywords[n++] = {keyword.size(), PackFolded(keyword.substr(0, 8)),
+                             PackFolded(keyword.substr(keyword.size() - 8))};
     return keywords;
 }();
 
@@ -170,10 +171,10 @@ inline constexpr auto LongKeywords = [] {
 // its last 8, folded.
 inline bool IsLongKeyword(std::size_t length, std::uint64_t head, std::uint64_t foldedTail)
 {
+    const std::uint64_t foldedHead = head | FoldBit * 0x0101010101010101u;
     bool keyword = false;
     for (const LongKeyword& candidate : LongKeywords)
-        keyword |= candidate.length == length && candidate.head == (head | 0x2020202020202020u)
-                   && candidate.tail == foldedTail;
+        keyword |= candidate.length == length && candidate.head == foldedHead && candidate.tail == foldedTail;
     return keyword;
 }
 
@@ -197,6 +198,7 @@ inline TokenKind WordKindAt(const unsigned char* foldedEnd, std::string_view row
     return TokenKind(2 + int(nonDigit) - 2 * int(keyword));
 }
 
+// Where the lowest set bit of `bits`, not 0, stands.
 inline std::size_t LowestBit(std::uint64_t bits)
 {
     return std::size_t(unsigned(std::countr_zero(bits)));
@@ -211,9 +213,8 @@ struct GroupEnds {
 
 // The piece ends of the group at `base` with masks `masks`. `inDelimiters` tells whether the
 // piece carried over from the groups before is a delimiter run, `digitsSoFar` whether it is a
-// word of digits only.
-// A digit run that starts a word, added to the digit mask, carries to the byte after it: to the
-// word's end when the word has only digits.
+// word of digits only. A digit run that starts a word, added to the digit mask, carries to the
+// byte after it: to the word's end when the word has only digits.
 inline GroupEnds EndsOf(const GroupMasks& masks, std::size_t size, std::size_t base, bool inDelimiters,
                         bool digitsSoFar)
 {
@@ -233,8 +234,9 @@ struct OpenPiece {
     bool inDelimiters;
 };
 
-// The row's bytes with bit 5 set, for one group of 64 and the 64 before it: the bytes of the
-// group at `base` stand at bytes[64 + i - base].
+// The bytes of one group of the row with bit 5 set, byte i of the group at Group()[i], with room
+// for 64 before it: the 8 just before the group, which a word that ends early in it reaches back
+// to, and the copy of a last group read as the 64 bytes that end with the row.
 struct FoldedGroup {
     unsigned char bytes[128];
     unsigned char* Group() { return bytes + 64; }

@@ -56,7 +56,8 @@ struct GroupMasks {
     GroupMasks Shifted(int left, int right) const { return {delimiters << left >> right, digits << left >> right}; }
 };
 
-// Bit 5 set in each byte: an ASCII capital lowered, a small letter kept.
+// Bit 5, set in every byte of the copy the keyword look-up reads: an ASCII capital lowered, a
+// small letter kept.
 inline constexpr unsigned char FoldBit = 0x20;
 
 // The masks of `count` bytes, 0 to 64, one byte at a time; the bits past them are 0. Copies
@@ -75,9 +76,9 @@ inline GroupMasks MasksOneByOne(const unsigned char* bytes, std::size_t count, u
 
 // The ways of finding the masks of a row 64 bytes at a time. Full gives those of the 64 bytes
 // from `bytes` on, Last those of the row's last group, from `at` to its end (the bits past its end
-// undefined); neither reads past the row. Each copies the bytes with bit 5 set to `folded`, which
-// has 64 bytes before it and 64 from it on, the group's first byte to folded[0]; the bytes before
-// the group or after the row that it copies too are the row's own, folded.
+// undefined); neither reads past the row. Each copies the group's bytes with bit 5 set to
+// `folded`, which has room for 64 bytes before it and 64 from it on; where a way copies bytes
+// before the group too, they are the row's own bytes, folded.
 struct PortableMasks {
     static GroupMasks Full(const unsigned char* bytes, unsigned char* folded)
     {
@@ -93,8 +94,8 @@ struct PortableMasks {
 
 // The masks of the last group, at `at`, from `Blocks`, which finds them for 16, 32 or 64 bytes:
 // read as the 64 bytes that end with the row where the row is that long, as two overlapping
-// blocks of 32 or 16 bytes where it is 16 to 63 bytes long, and one byte at a time below that.
-// Inlined into its caller so that the AVX2 blocks are inlined too.
+// blocks of 32 or 16 bytes where the row, its only group, is 16 to 63 bytes long, and one byte at
+// a time below that. Inlined into its caller so that the AVX2 blocks are inlined too.
 template <class Blocks>
 [[gnu::always_inline]] inline GroupMasks LastBlockMasks(const unsigned char* bytes, std::size_t size, std::size_t at,
                                                        unsigned char* folded)

@@ -168,6 +168,9 @@ void TestLexer::rows_data()
     QTest::newRow("longer word is no keyword") << QByteArray("urls") << u"W:urls"_s;
     QTest::newRow("keyword with a NUL after it is no keyword") << QByteArray("u\0", 2) << u"W:u\0"_s;
     QTest::newRow("longest keyword in upper case") << QByteArray("ALTERNATE") << u"K:ALTERNATE"_s;
+    QTest::newRow("longest keyword with its first byte changed") << QByteArray("blternate") << u"W:blternate"_s;
+    QTest::newRow("longest keyword with its last byte changed") << QByteArray("alternatf") << u"W:alternatf"_s;
+    QTest::newRow("longest keyword behind one more byte") << QByteArray("^xalternate^") << u"D:^ W:xalternate D:^"_s;
     QTest::newRow("image number glued to format") << QByteArray("^jpg123^") << u"D:^ W:jpg123 D:^"_s;
     QTest::newRow("original-size format alone") << QByteArray("^jpgo^") << u"D:^ K:jpgo D:^"_s;
     QTest::newRow("year is a number") << QByteArray("2009") << u"N:2009"_s;
