@@ -338,7 +338,8 @@ void CutRowSse2(std::string_view row, Sink& sink)
     CutRowLoop<Sse2Masks>(row, sink);
 }
 
-// Compiled for AVX2 as a whole, the sink included; called only where the processor has it.
+// Compiled for AVX2 and BMI1/BMI2 as a whole, the sink included; called only where the processor
+// has them.
 template <class Sink>
 __attribute__((target("avx2,bmi,bmi2"))) void CutRowAvx2(std::string_view row, Sink& sink)
 {

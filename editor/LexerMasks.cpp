@@ -6,7 +6,9 @@ namespace ov::detail {
 
 namespace {
 
-bool HasAvx2()
+// The AVX2 way is compiled for AVX2 and for the bit instructions (BMI1, BMI2) that processors
+// with AVX2 have along with it.
+bool CanRunAvx2Way()
 {
 #if defined(__x86_64__)
     __builtin_cpu_init();
@@ -19,7 +21,7 @@ bool HasAvx2()
 MaskWay ChooseMaskWay()
 {
 #if defined(__x86_64__)
-    return HasAvx2() ? MaskWay::Avx2 : MaskWay::Sse2;
+    return CanRunAvx2Way() ? MaskWay::Avx2 : MaskWay::Sse2;
 #else
     return MaskWay::Portable;
 #endif
@@ -34,7 +36,7 @@ std::vector<NamedMaskWay> AvailableMaskWays()
     std::vector<NamedMaskWay> ways{{"portable", MaskWay::Portable}};
 #if defined(__x86_64__)
     ways.push_back({"SSE2", MaskWay::Sse2});
-    if (HasAvx2())
+    if (CanRunAvx2Way())
         ways.push_back({"AVX2", MaskWay::Avx2});
 #endif
     return ways;
