@@ -1,0 +1,37 @@
+#pragma once
+// A copy of a text that takes edits where they happen: a gap buffer. The free room sits at the
+// place of the last edit, so typing moves only the characters between one edit and the next,
+// and the whole text can still be read in one piece.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace ov {
+
+class TextMirror {
+public:
+    std::size_t Size() const { return capacity_ - (gapEnd_ - gapStart_); }
+
+    // Replaces the `removed` characters at `from` by `added`; from + removed <= Size().
+    void Replace(std::size_t from, std::size_t removed, std::u16string_view added);
+
+    // The whole text in one piece: the free room is moved behind it first. Valid until the
+    // next Replace.
+    std::u16string_view View();
+
+    // The room taken, in characters: the text and the free room.
+    std::size_t Capacity() const { return capacity_; }
+
+private:
+    void Remove(std::size_t from, std::size_t removed);
+    void MoveGapTo(std::size_t position);
+    void Reserve(std::size_t room);
+
+    std::unique_ptr<char16_t[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t gapStart_ = 0; // the text is [0, gapStart_) and [gapEnd_, capacity_)
+    std::size_t gapEnd_ = 0;
+};
+
+} // namespace ov
