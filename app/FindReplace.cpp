@@ -153,11 +153,11 @@ void FindReplace::ShowReplace()
 bool FindReplace::FindNext(SearchDialog* dialog, const QString& caption)
 {
     // The raw text has every character as it is, at the same places as in the editor.
-    const QString text = memo_->document()->toRawText();
+    const std::u16string_view text = memo_->RawText();
     const QTextCursor cursor = memo_->textCursor();
     const std::size_t start = std::size_t(cursor.selectionStart());
     const ov::TextRange selection{start, std::size_t(cursor.selectionEnd()) - start};
-    const auto match = ov::FindText(View(text), View(dialog->What()), dialog->Options(), selection);
+    const auto match = ov::FindText(text, View(dialog->What()), dialog->Options(), selection);
     if (!match) {
         ShowNotFound(dialog, caption, dialog->What());
         return false;
@@ -185,10 +185,9 @@ void FindReplace::Replace()
 // match to the end of the last one is set anew; the rest of the text is not touched.
 void FindReplace::ReplaceAll()
 {
-    const QString text = memo_->document()->toRawText();
     const QString what = replace_->What();
     const QString with = replace_->ReplaceText->text();
-    const ov::ReplaceAllPlan plan(View(text), View(what), View(with), replace_->Options(),
+    const ov::ReplaceAllPlan plan(memo_->RawText(), View(what), View(with), replace_->Options(),
                                   std::size_t(memo_->textCursor().selectionEnd()));
     if (plan.Count() == 0) {
         ShowNotFound(replace_, ReplaceCaption, what);

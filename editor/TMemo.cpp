@@ -387,6 +387,11 @@ void TMemo::UpdateCaretStatus()
     statusLink_->setPanelText(2, QString::number(CaretColumn()));
 }
 
+std::u16string_view TMemo::RawText() const
+{
+    return mirror_.RawText(document());
+}
+
 QString TMemo::PlainText() const
 {
     return WithLineFeeds(document()->toRawText());

@@ -4,6 +4,7 @@
 //
 // Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
 
+#include "editor/DocumentMirror.h"
 #include "editor/RowCounter.h"
 
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,12 @@ public:
     int CaretLine() const;   // zero-based display row of the selection start
     int CaretColumn() const; // selection start minus the first character of its row
     void UpdateCaretStatus();
+
+    // The whole text as the document holds it, U+2029 between lines and every other character as
+    // it is (what toRawText() gives), from a copy kept up to date edit by edit; after the whole
+    // text was set anew, the first call makes that copy. Valid until the text changes. A reader
+    // that needs a string of its own takes toRawText(): copying out of this costs as much.
+    std::u16string_view RawText() const;
 
     // The whole text and the selected text with '\n' between lines and every other character as
     // it is: toPlainText() would make no-break spaces plain ones.
@@ -124,6 +132,8 @@ private:
     };
     RowShape CurrentRowShape() const;
 
+    // Made before the editor connects its own handlers, so it hears of every change first.
+    mutable DocumentMirror mirror_{document()};
     PanelStatusBar* statusLink_ = nullptr;
     QList<QKeySequence> reserved_;
     bool lastWasUndo_ = false;
