@@ -5,7 +5,6 @@
 #include "app/WholeFile.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
-#include "editor/Utf16.h"
 #include "resources/Strings.h"
 
 #include <QAction>
@@ -106,7 +105,7 @@ QString Reason(const ov::FileError& error)
 }
 
 // A character without a glyph, such as NUL, is named by its code alone.
-QString UnmappableQuestion(const ov::EncodedDocument& doc)
+QString UnmappableQuestion(const ov::DocumentCheck& doc)
 {
     const char32_t ch = doc.firstUnmappable->character;
     const QString code = u"U+%1"_s.arg(uint(ch), 4, 16, QChar(u'0')).toUpper();
@@ -226,17 +225,30 @@ bool DocumentCommands::Load(const QString& path)
 // The old file stays whole until every byte of the new text is on the disk.
 bool DocumentCommands::Write(const QString& path)
 {
-    // The raw text keeps no-break spaces as they are and separates lines with U+2029.
-    const ov::EncodedDocument doc = ov::EncodeDocument(Utf16(form_->Memo1->document()->toRawText()));
-    if (doc.firstUnmappable
-        && dialogs_->Ask(UnmappableQuestion(doc), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    if (const auto error = ov::WriteWholeFile(QFile::encodeName(path).toStdString(), doc.bytes)) {
-        dialogs_->ShowError(CannotCreate(path, Reason(*error)));
+    // The raw text keeps no-break spaces as they are and separates lines with U+2029. The file's
+    // bytes are made a piece at a time as they are written; characters Windows-1251 cannot hold
+    // are asked about before the file changes.
+    bool declined = false;
+    ov::DocumentBytes bytes(form_->Memo1->RawText(), [&](const ov::DocumentCheck& check) {
+        declined = !AskUnmappable(check);
+        return !declined;
+    });
+    if (const auto error = ov::WriteWholeFile(QFile::encodeName(path).toStdString(), bytes)) {
+        if (!declined)
+            dialogs_->ShowError(CannotCreate(path, Reason(*error)));
         return false;
     }
     form_->Memo1->document()->setModified(false);
     return true;
+}
+
+// The question runs an event loop. Should the text change meanwhile, the bytes made from it are
+// no longer to be trusted, and nothing is written.
+bool DocumentCommands::AskUnmappable(const ov::DocumentCheck& check)
+{
+    const int revision = form_->Memo1->document()->revision();
+    return dialogs_->Ask(UnmappableQuestion(check), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+        && form_->Memo1->document()->revision() == revision;
 }
 
 void DocumentCommands::SetFileName(const QString& path)

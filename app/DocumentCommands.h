@@ -13,6 +13,9 @@
 #include <memory>
 
 class TForm1;
+namespace ov {
+struct DocumentCheck;
+}
 
 // What the document commands ask the user, replaceable so that tests can answer.
 class DocumentDialogs {
@@ -75,6 +78,7 @@ protected:
 private:
     bool Load(const QString& path);
     bool Write(const QString& path);
+    bool AskUnmappable(const ov::DocumentCheck& check);
     void SetFileName(const QString& path);
     bool LoadNamed(const QString& path);
     bool WriteChecked(const QString& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 constexpr int MaxLinkHops = 40;         // as many as the system itself follows
 constexpr std::size_t CopyNameBytes = 32; // of the file's name in the name of its new copy
 constexpr int WriteInPlace = -1;        // what ReplaceThroughCopy says when it cannot do its job
+constexpr std::size_t WritebackStretch = 4 << 20; // bytes written before the disk is set to work
 
 FileError SystemError(int code = errno)
 {
@@ -77,22 +79,58 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Writes, flushes to the disk and closes; 0 only when all of it worked.
-int WriteSyncClose(Descriptor& fd, std::string_view bytes)
+// Writes every piece; 0 once they are all written and hold the bytes the source says they do.
+// A piece that would go past `room` is not written. The disk is set to work on each stretch
+// written while the next pieces are made, so the flush at the end waits for little more than
+// the last of them; that is only a hint, and any failure is the flush's to report.
+int WritePieces(int fd, ByteSource& bytes, std::size_t room = std::numeric_limits<std::size_t>::max())
 {
-    if (const int error = WriteAll(fd.get(), bytes))
-        return error;
+    std::size_t written = 0;
+    std::size_t started = 0;
+    for (std::string_view piece = bytes.Next(); !piece.empty(); piece = bytes.Next()) {
+        if (piece.size() > room - written)
+            return EIO;
+        if (const int error = WriteAll(fd, piece))
+            return error;
+        written += piece.size();
+        if (written - started >= WritebackStretch) {
+            ::sync_file_range(fd, off_t(started), off_t(written - started), SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+    }
+    return written == bytes.Size() ? 0 : EIO;
+}
+
+// Flushes to the disk and closes; 0 only when both worked.
+int SyncClose(Descriptor& fd)
+{
     if (::fsync(fd.get()) != 0)
         return errno;
     return fd.Close();
 }
 
-int CreateNew(const std::string& path, std::string_view bytes)
+// The bytes of one string as a source of one piece.
+class OnePiece final : public ByteSource {
+public:
+    explicit OnePiece(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+    std::size_t Size() override { return size_; }
+    std::string_view Next() override { return std::exchange(bytes_, {}); }
+
+private:
+    std::string_view bytes_;
+    std::size_t size_;
+};
+
+int CreateNew(const std::string& path, ByteSource& bytes)
 {
+    if (!bytes.MayWrite())
+        return ECANCELED;
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return errno;
-    const int error = WriteSyncClose(fd, bytes);
+    int error = WritePieces(fd.get(), bytes);
+    if (!error)
+        error = SyncClose(fd);
     if (error)
         ::unlink(path.c_str());
     return error;
@@ -114,8 +152,9 @@ std::string CopyPattern(const std::string& target)
 }
 
 // Writes the bytes to a new file beside `target` that takes its owner and permissions, then
-// renames it over `target`. WriteInPlace when that file cannot be made or given the owner.
-int ReplaceThroughCopy(const std::string& target, std::string_view bytes, const struct stat& old)
+// renames it over `target`. WriteInPlace when that file cannot be made or given the owner,
+// before any piece is taken from `bytes`.
+int ReplaceThroughCopy(const std::string& target, ByteSource& bytes, const struct stat& old)
 {
     std::string copy = CopyPattern(target);
     Descriptor fd(::mkostemp(copy.data(), O_CLOEXEC));
@@ -131,7 +170,11 @@ int ReplaceThroughCopy(const std::string& target, std::string_view bytes, const 
     }
     int error = ::fchmod(fd.get(), old.st_mode & 07777) == 0 ? 0 : errno;
     if (!error)
-        error = WriteSyncClose(fd, bytes);
+        error = WritePieces(fd.get(), bytes);
+    if (!error && !bytes.MayWrite())
+        error = ECANCELED;
+    if (!error)
+        error = SyncClose(fd);
     if (!error && ::rename(copy.c_str(), target.c_str()) != 0)
         error = errno;
     if (error)
@@ -141,7 +184,7 @@ int ReplaceThroughCopy(const std::string& target, std::string_view bytes, const 
 
 // Takes the room for the bytes before the first old byte is overwritten, so a full disk or a
 // file-size limit fails while the file is still whole.
-int WriteIntoFile(const std::string& target, std::string_view bytes)
+int WriteIntoFile(const std::string& target, ByteSource& bytes)
 {
     Descriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -149,7 +192,9 @@ int WriteIntoFile(const std::string& target, std::string_view bytes)
         return errno;
     if (!S_ISREG(st.st_mode))
         return EINVAL;
-    if (!bytes.empty() && ::fallocate(fd.get(), 0, 0, off_t(bytes.size())) != 0
+    if (!bytes.MayWrite())
+        return ECANCELED;
+    if (bytes.Size() > 0 && ::fallocate(fd.get(), 0, 0, off_t(bytes.Size())) != 0
         && errno != EOPNOTSUPP) {
         const int error = errno;
         // A failed allocation may still have lengthened the file or touched its time; the file is
@@ -159,11 +204,11 @@ int WriteIntoFile(const std::string& target, std::string_view bytes)
         ::futimens(fd.get(), times);
         return error;
     }
-    if (const int error = WriteAll(fd.get(), bytes))
+    if (const int error = WritePieces(fd.get(), bytes, bytes.Size()))
         return error;
-    if (::ftruncate(fd.get(), off_t(bytes.size())) != 0)
+    if (::ftruncate(fd.get(), off_t(bytes.Size())) != 0)
         return errno;
-    return WriteSyncClose(fd, {});
+    return SyncClose(fd);
 }
 
 bool LockExclusive(int fd)
@@ -220,6 +265,14 @@ FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes)
 }
 
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes)
+{
+    OnePiece source(bytes);
+    return WriteWholeFile(path, source);
+}
+
+// A copy written beside the file can fail at any byte with the file still whole; the file itself
+// is only written in when the copy cannot be made, before any byte has been taken from `bytes`.
+std::optional<FileError> WriteWholeFile(const std::string& path, ByteSource& bytes)
 {
     const std::string target = FollowLinks(path);
     struct stat old {};

@@ -3,6 +3,7 @@
 // files are read or written, every byte is counted, the new bytes reach the disk before they
 // replace the old ones, and a failed write leaves the old file whole.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +26,29 @@ struct FileBytes {
 // is never read without end; a file of more than `maxBytes` is TooLarge.
 FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
-// Makes `bytes` the content of the regular file at `path`, or of the file a symbolic link there
+// The new content of a file, handed over a piece at a time, so that it need not be whole in
+// memory. It is read once, from its first piece to its last.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The number of bytes the pieces hold in all: asked before the first piece where the file is
+    // written in place, otherwise only after the last.
+    virtual std::size_t Size() = 0;
+    // The next piece, empty after the last; valid until the next call.
+    virtual std::string_view Next() = 0;
+    // Whether the bytes may take the file's place, asked once before the file changes: before
+    // the first piece where the file is made or written in place, after the last piece where a
+    // copy written beside it replaces it. No stops the write with ECANCELED, the file as it was.
+    virtual bool MayWrite() { return true; }
+};
+
+// Makes the bytes the content of the regular file at `path`, or of the file a symbolic link there
 // points to; the link stays a link. An existing file is replaced by a complete copy written
 // beside it, with its permissions and owner. Where that copy cannot be made, or could not keep
 // the owner, or other hard links share the file, the bytes are written into the file itself,
-// once the room for them has been taken. A file that is not writable is left alone.
+// once the room for them has been taken. A file that is not writable is left alone. Pieces that
+// do not add up to the size the source gives are a failed write (EIO).
+std::optional<FileError> WriteWholeFile(const std::string& path, ByteSource& bytes);
 std::optional<FileError> WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The file that `path` names once every symbolic link in its last part is followed; it need

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -36,6 +37,7 @@ public:
     int saveShown = 0;
     QStringList errors;
     QStringList questions;
+    std::function<void()> whileAsking; // what happens while a question is open
 
     QString OpenPath() override
     {
@@ -51,6 +53,8 @@ public:
     QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons) override
     {
         questions << text;
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
     }
 };
@@ -436,42 +440,71 @@ void TestDocumentCommands::insertionStaysChangedAfterUndo()
     QCOMPARE(w.dialogs->questions.size(), 1);
 }
 
+// The question comes before the file changes, however it is written: through a copy that
+// replaces it, into a new file, or into a hard-linked file itself. Text that changes while the
+// question is open is not written: the file's bytes would no longer be made from it.
 void TestDocumentCommands::unmappableCharacterIsAskedAbout_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("target"); // "existing", "new" or "hard link", or "changed": one
+                                         // whose text changes while the question is open
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("file");
     const QString emoji = u"ab\nc😀d"_s;
     const QString nul = u"ab\nc"_s + QChar(0) + u"d"_s;
-    QTest::newRow("Yes writes a question mark")
-        << emoji << u"\"😀\" (U+1F600) в строке 2"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
-    QTest::newRow("No writes nothing") << emoji << u"\"😀\" (U+1F600) в строке 2"_s << int(QMessageBox::No) << "old"_ba;
+    const QString emojiNamed = u"\"😀\" (U+1F600) в строке 2"_s;
+    QTest::newRow("Yes writes a question mark") << emoji << emojiNamed << u"existing"_s << int(QMessageBox::Yes)
+                                                << "ab\r\nc?d"_ba;
+    QTest::newRow("No writes nothing") << emoji << emojiNamed << u"existing"_s << int(QMessageBox::No) << "old"_ba;
     // A file holding a NUL would not open again.
     QTest::newRow("NUL: Yes writes a question mark")
-        << nul << u"Символ U+0000 в строке 2"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
-    QTest::newRow("NUL: No writes nothing") << nul << u"Символ U+0000 в строке 2"_s << int(QMessageBox::No) << "old"_ba;
+        << nul << u"Символ U+0000 в строке 2"_s << u"existing"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
+    QTest::newRow("NUL: No writes nothing")
+        << nul << u"Символ U+0000 в строке 2"_s << u"existing"_s << int(QMessageBox::No) << "old"_ba;
+    QTest::newRow("new file: Yes makes it") << emoji << emojiNamed << u"new"_s << int(QMessageBox::Yes)
+                                            << "ab\r\nc?d"_ba;
+    QTest::newRow("new file: No makes none") << emoji << emojiNamed << u"new"_s << int(QMessageBox::No)
+                                             << "<missing>"_ba;
+    QTest::newRow("hard-linked file: Yes writes both names")
+        << emoji << emojiNamed << u"hard link"_s << int(QMessageBox::Yes) << "ab\r\nc?d"_ba;
+    QTest::newRow("hard-linked file: No writes nothing")
+        << emoji << emojiNamed << u"hard link"_s << int(QMessageBox::No) << "old"_ba;
+    QTest::newRow("text changed while asked: Yes writes nothing")
+        << emoji << emojiNamed << u"changed"_s << int(QMessageBox::Yes) << "old"_ba;
 }
 
 void TestDocumentCommands::unmappableCharacterIsAskedAbout()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, named);
+    QFETCH(QString, target);
     QFETCH(int, answer);
     QFETCH(QByteArray, file);
     Window w;
-    const QString path = w.Path(u"page.ov"_s);
-    Write(path, "old");
-    w.Open(path);
+    const QString opened = w.Path(u"page.ov"_s);
+    const QString path = target == u"new" ? w.Path(u"new.ov"_s) : opened;
+    Write(opened, "old");
+    if (target == u"hard link")
+        QCOMPARE(link(QFile::encodeName(opened).constData(), QFile::encodeName(w.Path(u"second.ov"_s)).constData()), 0);
+    if (target == u"changed")
+        w.dialogs->whileAsking = [&] { w.Type(u"more"_s); };
+    w.Open(opened);
     w.form.Memo1->selectAll();
     QGuiApplication::clipboard()->setText(pasted);
     w.form.Memo1->paste();
     w.dialogs->answers << QMessageBox::StandardButton(answer);
-    w.Trigger("save1");
+    w.dialogs->savePaths << path;
+    w.Trigger(target == u"new" ? "saveas1" : "save1");
     QCOMPARE(w.dialogs->questions.size(), 1);
     QVERIFY2(w.dialogs->questions[0].contains(named), qPrintable(w.dialogs->questions[0]));
     QCOMPARE(Read(path), file);
-    QCOMPARE(w.form.Memo1->document()->isModified(), answer == QMessageBox::No);
+    if (target == u"hard link")
+        QCOMPARE(Read(w.Path(u"second.ov"_s)), file);
+    QCOMPARE(w.form.Memo1->document()->isModified(), answer == QMessageBox::No || target == u"changed");
+    QCOMPARE(w.dialogs->errors, QStringList());
+    const QStringList files = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 1 + int((target == u"new" || target == u"hard link") && QFile::exists(path)));
 }
 
 void TestDocumentCommands::saveKeepsWhatTheFileIs_data()
