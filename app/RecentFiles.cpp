@@ -35,11 +35,16 @@ RecentFiles::RecentFiles(TForm1& form, const QString& settingsFolder)
 }
 
 // A list that cannot be written is only a convenience lost; the settings written at the end of
-// the run report a settings folder that cannot be written.
+// the run report a settings folder that cannot be written. A list that stays as it is, as when
+// the file at its top is saved again, is not written: each of its keys is a whole write of the
+// settings file, flushed to the disk.
 void RecentFiles::Add(const QString& path)
 {
     ov::IniFile ini(settingsPath_.toStdString());
-    ov::WriteRecentList(ini, ov::WithRecent(ov::ReadRecentList(ini), PathBytes(path)));
+    const std::vector<std::string> list = ov::ReadRecentList(ini);
+    const std::vector<std::string> updated = ov::WithRecent(list, PathBytes(path));
+    if (updated != list)
+        ov::WriteRecentList(ini, updated);
 }
 
 void RecentFiles::Fill()
