@@ -10,6 +10,7 @@
 #include "app/FindReplace.h"
 #include "app/OVEditor.h"
 #include "app/WholeFile.h"
+#include "bench/WindowBench.h"
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
 
@@ -39,36 +40,6 @@ namespace {
 
 constexpr int Rounds = 3;
 
-// The file dialogs answer with the bench file; any question is answered "Yes".
-class BenchDialogs final : public DocumentDialogs {
-public:
-    explicit BenchDialogs(QString path) : path_(std::move(path)) {}
-    QString OpenPath() override { return path_; }
-    QString SavePath() override { return path_; }
-    void ShowError(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
-    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons) override { return QMessageBox::Yes; }
-
-private:
-    QString path_;
-};
-
-// Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
-std::string MakeDocument(std::size_t bytes)
-{
-    const std::string lines[] = {
-        "^url^http://orvanta.mobi/page^\xC3\xEB\xE0\xE2\xED\xE0\xFF page^ ^br^",
-        "\xCF\xF0\xE8\xE2\xE5\xF2, page 2009 ^jpg15^\xCA\xEE\xF2^ \xE8 ^u:vasya^.",
-        "A long line that wraps on a narrow window: page after page after page, with words and 1.5 numbers."};
-    std::string text;
-    text.reserve(bytes + 256);
-    for (std::size_t i = 0; text.size() < bytes; ++i) {
-        if (i)
-            text += "\r\n";
-        text += lines[i % std::size(lines)];
-    }
-    return text;
-}
-
 // Milliseconds from the start of `step` until the events it queued have run.
 double TimeStep(const std::function<void()>& step)
 {
@@ -97,17 +68,6 @@ void Pair(const char* what, const std::function<void(int)>& ours, const std::fun
     std::printf("%-12s %9.1f ms, bare %9.1f ms, ratio %.2f\n", what, Median(oursMs), Median(bareMs),
                 Median(oursMs) / Median(bareMs));
     std::fflush(stdout);
-}
-
-// Presses the default button of the next modal window that opens (the Replace All report).
-void AcceptNextModal()
-{
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
-        else
-            AcceptNextModal();
-    });
 }
 
 std::u16string ReplaceEvery(const std::u16string& text, std::u16string_view from, std::u16string_view to)
@@ -149,7 +109,7 @@ int main(int argc, char* argv[])
     std::printf("document: %.1f MB, %d rounds each\n", double(document.size()) / 1e6, Rounds);
 
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path));
+    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::Yes));
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     TMemo* memo = form.Memo1;

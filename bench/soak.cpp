@@ -7,6 +7,7 @@
 #include "app/DocumentCommands.h"
 #include "app/FindReplace.h"
 #include "app/OVEditor.h"
+#include "bench/WindowBench.h"
 #include "editor/Codepage.h"
 #include "editor/FinishForm.h"
 #include "editor/OneLineBox.h"
@@ -32,37 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The file dialogs answer with the soak file; any question is answered "No".
-class SoakDialogs final : public DocumentDialogs {
-public:
-    explicit SoakDialogs(QString path) : path_(std::move(path)) {}
-    QString OpenPath() override { return path_; }
-    QString SavePath() override { return path_; }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
-    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons) override { return QMessageBox::No; }
-
-private:
-    QString path_;
-};
-
-// Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
-std::string MakeDocument(std::size_t bytes)
-{
-    const std::string lines[] = {
-        "^url^http://orvanta.mobi/page^\xC3\xEB\xE0\xE2\xED\xE0\xFF page^ ^br^",
-        "\xCF\xF0\xE8\xE2\xE5\xF2, page 2009 ^jpg15^\xCA\xEE\xF2^ \xE8 ^u:vasya^.",
-        "^run:Scroll:FFFFFF:left:100:000000^page \xE1\xE5\xE3\xF3\xF9\xE0\xFF^",
-        "A long line that wraps on a narrow window: page after page after page, with words and 1.5 numbers."};
-    std::string text;
-    text.reserve(bytes + 256);
-    for (std::size_t i = 0; text.size() < bytes; ++i) {
-        if (i)
-            text += "\r\n";
-        text += lines[i % std::size(lines)];
-    }
-    return text;
-}
 
 std::string ReplaceEvery(std::string text, const std::string& from, const std::string& to)
 {
@@ -113,18 +83,6 @@ void Step(const char* name, const std::function<void()>& step)
     std::fflush(stdout);
 }
 
-// Presses the default button of the next modal window that opens (Convert's result, the Replace
-// All report), as a user would.
-void AcceptNextModal()
-{
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
-        else
-            AcceptNextModal();
-    });
-}
-
 void Type(TMemo* memo, QTextCursor::MoveOperation where, const QString& text)
 {
     memo->moveCursor(where);
@@ -151,7 +109,7 @@ int main(int argc, char* argv[])
     std::printf("document: %.1f MB\n", double(original.size()) / 1e6);
 
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Documents->setDialogs(std::make_unique<SoakDialogs>(path));
+    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::No));
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     TMemo* memo = form.Memo1;

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers of the programs that drive the real main window through a large document.
+
+#include "app/DocumentCommands.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+// The file dialogs answer with one file; every question gets the same answer.
+class BenchDialogs final : public DocumentDialogs {
+public:
+    BenchDialogs(QString path, QMessageBox::StandardButton answer) : path_(std::move(path)), answer_(answer) {}
+    QString OpenPath() override { return path_; }
+    QString SavePath() override { return path_; }
+    void ShowError(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
+    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons) override { return answer_; }
+
+private:
+    QString path_;
+    QMessageBox::StandardButton answer_;
+};
+
+// Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
+inline std::string MakeDocument(std::size_t bytes)
+{
+    const std::string lines[] = {
+        "^url^http://orvanta.mobi/page^\xC3\xEB\xE0\xE2\xED\xE0\xFF page^ ^br^",
+        "\xCF\xF0\xE8\xE2\xE5\xF2, page 2009 ^jpg15^\xCA\xEE\xF2^ \xE8 ^u:vasya^.",
+        "^run:Scroll:FFFFFF:left:100:000000^page \xE1\xE5\xE3\xF3\xF9\xE0\xFF^",
+        "A long line that wraps on a narrow window: page after page after page, with words and 1.5 numbers."};
+    std::string text;
+    text.reserve(bytes + 256);
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        if (i)
+            text += "\r\n";
+        text += lines[i % std::size(lines)];
+    }
+    return text;
+}
+
+// Presses the default button of the next modal window that opens (Convert's result, the Replace
+// All report), as a user would.
+inline void AcceptNextModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        else
+            AcceptNextModal();
+    });
+}
