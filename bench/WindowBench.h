@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // The file dialogs answer with one file; every question gets the same answer.
 class BenchDialogs final : public DocumentDialogs {
@@ -40,6 +41,21 @@ inline std::string MakeDocument(std::size_t bytes)
         text += lines[i % std::size(lines)];
     }
     return text;
+}
+
+// `text` with every `from` made `to`: the bare replace pass the editor's Replace All is checked
+// and timed against.
+template <class String>
+String ReplaceEvery(const String& text, std::basic_string_view<typename String::value_type> from,
+                    std::basic_string_view<typename String::value_type> to)
+{
+    String out;
+    out.reserve(text.size() + text.size() / 4);
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = text.find(from, pos)) != String::npos; pos = hit + from.size())
+        out.append(text, pos, hit - pos).append(to);
+    out.append(text, pos, String::npos);
+    return out;
 }
 
 // Presses the default button of the next modal window that opens (Convert's result, the Replace

@@ -70,17 +70,6 @@ void Pair(const char* what, const std::function<void(int)>& ours, const std::fun
     std::fflush(stdout);
 }
 
-std::u16string ReplaceEvery(const std::u16string& text, std::u16string_view from, std::u16string_view to)
-{
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 4);
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = text.find(from, pos)) != std::u16string::npos; pos = hit + from.size())
-        out.append(text, pos, hit - pos).append(to);
-    out.append(text, pos, std::u16string::npos);
-    return out;
-}
-
 void WriteFlushed(const std::string& path, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

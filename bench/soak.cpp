@@ -34,17 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string ReplaceEvery(std::string text, const std::string& from, const std::string& to)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size())
-        out.append(text, pos, hit - pos).append(to);
-    out.append(text, pos, std::string::npos);
-    return out;
-}
-
 std::string WithoutLineBreaks(const std::string& text)
 {
     std::string out;
