@@ -1,4 +1,5 @@
 #include "app/Addresses.h"
+#include "app/HeapReuse.h"
 #include "app/OVEditor.h"
 #include "resources/Strings.h"
 
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
+    ov::KeepFreedBlocksForReuse();
     // The web view needs OpenGL contexts shared, which must be asked for before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

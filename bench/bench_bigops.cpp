@@ -8,6 +8,7 @@
 
 #include "app/DocumentCommands.h"
 #include "app/FindReplace.h"
+#include "app/HeapReuse.h"
 #include "app/OVEditor.h"
 #include "app/WholeFile.h"
 #include "bench/WindowBench.h"
@@ -85,6 +86,7 @@ const QString Longer = u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s; //
 
 int main(int argc, char* argv[])
 {
+    ov::KeepFreedBlocksForReuse(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

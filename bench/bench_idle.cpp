@@ -4,6 +4,7 @@
 // QPlainTextEdit with the same text, in the same run. Goal for each window: under 1 %.
 // Run it on a real display (xvfb-run) to include the platform's painting; offscreen by default.
 
+#include "app/HeapReuse.h"
 #include "app/OVEditor.h"
 #include "bench/GuiBench.h"
 #include "editor/FinishForm.h"
@@ -63,6 +64,7 @@ void Report(const char* what, double share, double baseline)
 
 int main(int argc, char* argv[])
 {
+    ov::KeepFreedBlocksForReuse(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,10 +1,12 @@
 // The colouring editor against a plain text edit holding the same text, timed in the same run:
 // - keystroke to finished repaint on a 100,000-line document, word wrap on and off;
-// - keystroke to finished repaint at the end of one line of 1,000,000 characters, word wrap on;
+// - keystroke to finished repaint at the end of one line of 100,000 characters (a large page
+//   joined for the site) and of 1,000,000 characters, word wrap on;
 // - the caret row after a jump to the end of the 100,000 lines, until the status panel shows it.
 // The editor reports to a status bar, as in the main window. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
 
+#include "app/HeapReuse.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
@@ -24,7 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Lines = 100000;
-constexpr int LongLine = 1000000;
 
 QString Document()
 {
@@ -40,13 +41,13 @@ QString Document()
     return lines.join(u'\n');
 }
 
-QString OneLongLine()
+QString OneLongLine(int length)
 {
     QString line;
-    line.reserve(LongLine + 16);
-    while (line.size() < LongLine)
+    line.reserve(length + 16);
+    while (line.size() < length)
         line += u"^url^Текст 2009 слово "_s;
-    line.truncate(LongLine);
+    line.truncate(length);
     return line;
 }
 
@@ -151,6 +152,7 @@ void BenchCaretRow(const QString& text, bool wrap)
 
 int main(int argc, char* argv[])
 {
+    ov::KeepFreedBlocksForReuse(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -160,8 +162,10 @@ int main(int argc, char* argv[])
         BenchKeys(text, true, 400, "100,000 lines, word wrap on ");
         BenchKeys(text, false, 400, "100,000 lines, word wrap off");
     }
-    if (parts.contains(u"longline"_s))
-        BenchKeys(OneLongLine(), true, 10, "1,000,000-character line, word wrap on");
+    if (parts.contains(u"longline"_s)) {
+        BenchKeys(OneLongLine(100000), true, 40, "100,000-character line, word wrap on");
+        BenchKeys(OneLongLine(1000000), true, 10, "1,000,000-character line, word wrap on");
+    }
     if (parts.contains(u"caret"_s)) {
         const QString text = Document();
         BenchCaretRow(text, true);

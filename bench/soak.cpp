@@ -4,6 +4,7 @@
 // the peak memory, and fails when any step loses or corrupts text: the saved file must equal,
 // byte for byte, the document with exactly the edits made.
 
+#include "app/HeapReuse.h"
 #include "app/DocumentCommands.h"
 #include "app/FindReplace.h"
 #include "app/OVEditor.h"
@@ -82,6 +83,7 @@ void Type(TMemo* memo, QTextCursor::MoveOperation where, const QString& text)
 
 int main(int argc, char* argv[])
 {
+    ov::KeepFreedBlocksForReuse(); // as the program does
     QApplication app(argc, argv);
     const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
     QTemporaryDir folder;

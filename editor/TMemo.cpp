@@ -126,6 +126,16 @@ bool SameGlyphs(const QFont& layoutFont, const QFont& face)
         && QFontInfo(layoutFont).pointSizeF() == QFontInfo(face).pointSizeF();
 }
 
+// The editor's text is Windows-1251: Latin and Cyrillic letters, digits and signs, which need no
+// OpenType shaping to be drawn right. Laying them out unshaped, glyph by glyph, costs a fraction of
+// shaping them, which counts on a long line: every keystroke lays the whole line out again. Scripts
+// that cannot be drawn without shaping are still shaped.
+QFont Unshaped(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 } // namespace
 
 // The glyphs the layout shaped for the characters [from, to) of one row, shaped once and drawn
@@ -221,6 +231,7 @@ TMemo::TMemo(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFont(Unshaped(font()));
     ApplyPalette();
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
@@ -547,6 +558,8 @@ void TMemo::changeEvent(QEvent* e)
     QPlainTextEdit::changeEvent(e);
     if (e->type() == QEvent::PaletteChange && palette().color(QPalette::Text) != Qt::transparent)
         ApplyPalette();
+    if (e->type() == QEvent::FontChange && font() != Unshaped(font()))
+        setFont(Unshaped(font()));
 }
 
 void TMemo::paintEvent(QPaintEvent* e)
@@ -584,7 +597,7 @@ void TMemo::paintEvent(QPaintEvent* e)
 // is set here: the painter fills unset ones from the widget's own font.
 QFont TMemo::PaintFont() const
 {
-    QFont face(font().family());
+    QFont face = Unshaped(QFont(font().family()));
     face.setPointSizeF(font().pointSizeF());
     face.setStyleHint(QFont::TypeWriter);
     face.setWeight(QFont::Normal);

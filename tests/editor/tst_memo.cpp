@@ -6,6 +6,7 @@
 
 #include <QScrollBar>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -197,6 +198,8 @@ private slots:
     void shiftEnterMakesAnOrdinaryLineBreak();
     void colouringTakesNoFontStyle_data();
     void colouringTakesNoFontStyle();
+    void everyCharacterIsAGlyphOfItsOwn_data();
+    void everyCharacterIsAGlyphOfItsOwn();
     void newTextWhileScrolledDown();
 };
 
@@ -609,6 +612,31 @@ void TestMemo::colouringTakesNoFontStyle()
     memo->setFont(styled);
     QVERIFY(InksIn(regular, regular.rect()) == u"black"_s);
     QCOMPARE(Paint(*memo), regular);
+}
+
+void TestMemo::everyCharacterIsAGlyphOfItsOwn_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        QTest::newRow(family) << QString::fromLatin1(family);
+}
+
+// The editor lays its text out unshaped, which keeps typing on a long line quick: no ligature
+// joins letters, whichever font the user picks after the editor was made.
+void TestMemo::everyCharacterIsAGlyphOfItsOwn()
+{
+    QFETCH(QString, family);
+    auto memo = MakeMemo(true);
+    memo->setFont(QFont(family, 12));
+    const QString text = u"office afflux fjord ffl"_s;
+    memo->setPlainText(text);
+    memo->viewport()->grab();
+    const QTextLine row = memo->document()->firstBlock().layout()->lineAt(0);
+    QCOMPARE(row.textLength(), text.size());
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : row.glyphRuns())
+        glyphs += run.glyphIndexes().size();
+    QCOMPARE(glyphs, text.size());
 }
 
 // Opening a file sets the whole text anew; with the view scrolled down, the scroll bar moves

@@ -1,0 +1,14 @@
+#pragma once
+// How the process keeps memory it frees. Laying out one long line makes and frees tens of
+// megabytes at every keystroke; left to the C library's defaults, each such block is mapped
+// afresh and every one of its pages faults in again, which costs more than the layout itself.
+
+namespace ov {
+
+// Blocks of up to 128 MiB come from the heap, and the heap hands back its free top to the
+// system only once that top passes 256 MiB, so large blocks freed are reused while still mapped.
+// Call it first thing in main(), before anything is allocated; a no-op where the C library
+// offers no such setting.
+void KeepFreedBlocksForReuse();
+
+} // namespace ov
