@@ -1,8 +1,15 @@
 #include "editor/PanelStatusBar.h"
 
 #include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int FirstPanelMinimum = 60;
+}
 
 PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent)
     : QStatusBar(parent)
@@ -18,7 +25,48 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
         label->setFrameShadow(QFrame::Sunken);
         addWidget(label);
         panels_.append(label);
+        widths_.append(entry.width);
     }
+}
+
+// The first panel gives up width in a bar too narrow for all of them, so the others stay whole
+// and in view; it never grows past its own width. The bar asks the window for no more room than
+// the first panel needs at its narrowest.
+QSize PanelStatusBar::minimumSizeHint() const
+{
+    QSize size = QStatusBar::minimumSizeHint();
+    if (!panels_.isEmpty())
+        size.rwidth() -= panels_.first()->minimumWidth() - FirstPanelNarrowest();
+    return size;
+}
+
+void PanelStatusBar::resizeEvent(QResizeEvent* e)
+{
+    QStatusBar::resizeEvent(e);
+    FitFirstPanel();
+}
+
+// Showing the bar may show its size grip, which takes room of its own.
+void PanelStatusBar::showEvent(QShowEvent* e)
+{
+    QStatusBar::showEvent(e);
+    FitFirstPanel();
+}
+
+void PanelStatusBar::FitFirstPanel()
+{
+    if (panels_.isEmpty())
+        return;
+    QLabel* first = panels_.first();
+    const int rest = layout()->minimumSize().width() - first->minimumWidth();
+    const int width = std::clamp(this->width() - rest, FirstPanelNarrowest(), widths_.first());
+    if (width != first->minimumWidth())
+        first->setFixedWidth(width);
+}
+
+int PanelStatusBar::FirstPanelNarrowest() const
+{
+    return std::min(widths_.first(), FirstPanelMinimum);
 }
 
 QString PanelStatusBar::panelText(int index) const

@@ -1,6 +1,7 @@
 #pragma once
-// A status bar of fixed-width text panels. Like a panel-mode status bar, it also holds a single
-// text that other code may set; that text is kept but never shown while the panels are.
+// A status bar of fixed-width text panels; in a narrow window the first one gives way. Like a
+// panel-mode status bar, it also holds a single text that other code may set; that text is kept
+// but never shown while the panels are.
 
 #include <QStatusBar>
 #include <QString>
@@ -26,7 +27,17 @@ public:
     QString simpleText() const { return simpleText_; }
     void setSimpleText(const QString& text) { simpleText_ = text; }
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void FitFirstPanel();
+    int FirstPanelNarrowest() const;
+
     QVector<QLabel*> panels_;
+    QVector<int> widths_;
     QString simpleText_;
 };

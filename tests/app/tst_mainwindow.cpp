@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +144,7 @@ private slots:
     void altFRunsFindNeverFont();
     void pagesAndKeywordList();
     void statusPanels();
+    void statusPanelsFitTheFirstRunWindow();
     void repaintCommands_data();
     void repaintCommands();
     void everyShortcutRunsItsCommand_data();
@@ -260,18 +262,45 @@ void TestMainWindow::pagesAndKeywordList()
     QCOMPARE(form.KeywordList->focusPolicy(), Qt::NoFocus);
 }
 
+// In a window wide enough for them all, every panel has its own width.
 void TestMainWindow::statusPanels()
 {
-    const QList<QLabel*> panels = form_->StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    FreshForm fresh;
+    QVERIFY(fresh.exposed);
+    TForm1& form = *fresh.form;
+    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     const QList<int> widths{450, 30, 30, 50};
     const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
     QCOMPARE(panels.size(), widths.size());
+    form.resize(800, form.height());
+    QCoreApplication::processEvents();
     for (int i = 0; i < panels.size(); ++i) {
         QCOMPARE(panels[i]->objectName(), u"Panel%1"_s.arg(i));
-        QCOMPARE(panels[i]->minimumWidth(), widths[i]);
-        QCOMPARE(panels[i]->maximumWidth(), widths[i]);
+        QCOMPARE(panels[i]->width(), widths[i]);
         QCOMPARE(panels[i]->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
+}
+
+// The window's first-run width is narrower than the panels' widths added up: the document name
+// gives way, and the caret and problem count panels stay whole and in view.
+void TestMainWindow::statusPanelsFitTheFirstRunWindow()
+{
+    FreshForm fresh;
+    QVERIFY(fresh.exposed);
+    TForm1& form = *fresh.form;
+    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<int> widths{30, 30, 50};
+    QCOMPARE_LT(form.width(), 450 + 30 + 30 + 50);
+    QCoreApplication::processEvents();
+    const int gripLeft = form.StatusBar1->findChild<QSizeGrip*>()->geometry().left();
+    for (int i = 1; i < panels.size(); ++i) {
+        QCOMPARE(panels[i]->width(), widths[i - 1]);
+        QVERIFY(panels[i]->isVisible());
+        QCOMPARE_LT(panels[i]->geometry().right(), gripLeft);
+        QCOMPARE_LT(panels[i - 1]->geometry().right(), panels[i]->geometry().left());
+    }
+    QCOMPARE_GT(panels[0]->width(), 300);
+    QCOMPARE_LT(panels[0]->width(), 450);
 }
 
 void TestMainWindow::repaintCommands_data()
