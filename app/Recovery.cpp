@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -76,23 +77,49 @@ void Recovery::TextChanged()
         timer_.start();
 }
 
+// Taken from the editor at once; encoded and written in the background, so that a large text
+// never holds up typing while it goes to the disk.
+Recovery::Snapshot Recovery::TakeSnapshot() const
+{
+    const std::u16string_view text = form_.Memo1->RawText();
+    return {form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
+            QString::fromUtf16(text.data(), qsizetype(text.size())), QFile::encodeName(path_).toStdString()};
+}
+
+void Recovery::Write(Snapshot snapshot)
+{
+    // The raw text keeps no-break spaces; its paragraph separators become line feeds.
+    snapshot.text.replace(QChar::ParagraphSeparator, u'\n');
+    const std::string bytes = ov::EncodeRecovery({std::move(snapshot.name), std::move(snapshot.stamp),
+                                                  snapshot.text.toStdString()});
+    // Every byte is counted and flushed before the file replaces the last one; a failed write
+    // leaves the text kept aside before as it was.
+    ov::WriteWholeFile(snapshot.path, bytes);
+}
+
 void Recovery::WriteNow()
 {
     if (!lock_ || !form_.Memo1->document()->isModified())
         return;
-    // The raw text keeps no-break spaces; its paragraph separators become line feeds.
-    const QString text = form_.Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-    const ov::RecoveredDocument doc{form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
-                                    text.toStdString()};
-    const std::string bytes = ov::EncodeRecovery(doc);
-    // Every byte is counted and flushed before the file replaces the last one; a failed write
-    // leaves the text kept aside before as it was.
-    ov::WriteWholeFile(QFile::encodeName(path_).toStdString(), bytes);
+    // One write at a time: while the last one runs, this one waits for another pause.
+    if (writing_.valid() && writing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        timer_.start();
+        return;
+    }
+    writing_ = std::async(std::launch::async, &Recovery::Write, TakeSnapshot());
 }
 
+void Recovery::WaitForWrite()
+{
+    if (writing_.valid())
+        writing_.wait();
+}
+
+// A write still running would bring the file back after it went.
 void Recovery::Remove()
 {
     timer_.stop();
+    WaitForWrite();
     QFile::remove(path_);
 }
 
@@ -148,7 +175,9 @@ bool Recovery::Offer(const QString& path)
     }
     const ov::FileStamp stamp = ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{});
     form_.Documents->Restore(name, QString::fromStdString(doc->text), stamp);
-    WriteNow(); // the text is kept aside again before the old file goes
+    // The text is kept aside again before the old file goes.
+    WriteNow();
+    WaitForWrite();
     QFile::remove(path);
     return true;
 }

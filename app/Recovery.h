@@ -10,7 +10,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <future>
 #include <memory>
+#include <string>
 
 class DocumentCommands;
 class TForm1;
@@ -29,8 +31,17 @@ public:
     void OfferLeftovers();
 
 private:
+    struct Snapshot {
+        std::string name;
+        std::string stamp;
+        QString text; // as the editor holds it
+        std::string path;
+    };
+    Snapshot TakeSnapshot() const;
+    static void Write(Snapshot snapshot);
     void TextChanged();
     void WriteNow();
+    void WaitForWrite();
     void Remove();
     void RemoveStaleLocks();
     bool Offer(const QString& path);
@@ -40,4 +51,5 @@ private:
     QString path_; // this copy's recovery file
     std::unique_ptr<QLockFile> lock_;
     QTimer timer_;
+    std::future<void> writing_; // the write running in the background, if any
 };

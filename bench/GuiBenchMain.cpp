@@ -1,6 +1,6 @@
 // Google Benchmark inside a QApplication, drawn offscreen unless a platform is chosen.
 
-#include "app/HeapReuse.h"
+#include "bench/BenchProcess.h"
 
 #include <QApplication>
 
@@ -8,9 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    ov::KeepFreedBlocksForReuse(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    StartLikeTheProgram();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

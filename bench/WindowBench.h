@@ -2,10 +2,15 @@
 // Helpers of the programs that drive the real main window through a large document.
 
 #include "app/DocumentCommands.h"
+#include "bench/BenchProcess.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,6 +29,15 @@ private:
     QString path_;
     QMessageBox::StandardButton answer_;
 };
+
+// Writes `bytes` as the file at `path`, flushed to the disk.
+inline void WriteFlushed(const QString& path, const std::string& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0)
+        qFatal("cannot write %s", qPrintable(path));
+    ::close(fd);
+}
 
 // Lines of page markup in Windows-1251 with CR LF between them; "page" is the common word.
 inline std::string MakeDocument(std::size_t bytes)
@@ -57,6 +71,20 @@ String ReplaceEvery(const String& text, std::basic_string_view<typename String::
     out.append(text, pos, String::npos);
     return out;
 }
+
+// The run's document file: as many MB of page markup as the first argument gives (50 by
+// default), in a folder of the run's own, which also takes the run's settings.
+struct BenchDocumentFile {
+    BenchDocumentFile(int argc, char* argv[], const QString& name)
+        : bytes(MakeDocument(std::size_t(argc > 1 ? std::stoul(argv[1]) : 50) << 20)), path(folder.Path(name))
+    {
+        WriteFlushed(path, bytes);
+    }
+
+    BenchFolder folder;
+    std::string bytes;
+    QString path;
+};
 
 // Presses the default button of the next modal window that opens (Convert's result, the Replace
 // All report), as a user would.

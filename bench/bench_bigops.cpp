@@ -8,9 +8,9 @@
 
 #include "app/DocumentCommands.h"
 #include "app/FindReplace.h"
-#include "app/HeapReuse.h"
 #include "app/OVEditor.h"
 #include "app/WholeFile.h"
+#include "bench/BenchProcess.h"
 #include "bench/WindowBench.h"
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
@@ -22,12 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,14 +67,6 @@ void Pair(const char* what, const std::function<void(int)>& ours, const std::fun
     std::fflush(stdout);
 }
 
-void WriteFlushed(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0)
-        qFatal("cannot write %s", path.c_str());
-    ::close(fd);
-}
-
 const QString Word = u"page"_s;
 const QString Longer = u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s; // "страница"
 
@@ -86,17 +74,11 @@ const QString Longer = u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s; //
 
 int main(int argc, char* argv[])
 {
-    ov::KeepFreedBlocksForReuse(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    StartLikeTheProgram();
     QApplication app(argc, argv);
-    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
-    QTemporaryDir folder;
-    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toLocal8Bit());
-    const QString path = folder.filePath(u"bench.ov"_s);
-    const std::string document = MakeDocument(megabytes << 20);
-    WriteFlushed(QFile::encodeName(path).toStdString(), document);
+    const BenchDocumentFile file(argc, argv, u"bench.ov"_s);
+    const QString& path = file.path;
+    const std::string& document = file.bytes;
     std::printf("document: %.1f MB, %d rounds each\n", double(document.size()) / 1e6, Rounds);
 
     TForm1 form(QUrl(u"about:blank"_s));
@@ -133,7 +115,7 @@ int main(int argc, char* argv[])
 
     // The bare write takes the bytes the first Save wrote.
     std::string saved;
-    const std::string barePath = QFile::encodeName(folder.filePath(u"bare.ov"_s)).toStdString();
+    const QString barePath = file.folder.Path(u"bare.ov"_s);
     Pair("Save", [&](int) { form.Item("save1")->trigger(); },
          [&](int) {
              if (saved.empty())

@@ -4,8 +4,8 @@
 // QPlainTextEdit with the same text, in the same run. Goal for each window: under 1 %.
 // Run it on a real display (xvfb-run) to include the platform's painting; offscreen by default.
 
-#include "app/HeapReuse.h"
 #include "app/OVEditor.h"
+#include "bench/BenchProcess.h"
 #include "bench/GuiBench.h"
 #include "editor/FinishForm.h"
 #include "editor/TMemo.h"
@@ -64,13 +64,9 @@ void Report(const char* what, double share, double baseline)
 
 int main(int argc, char* argv[])
 {
-    ov::KeepFreedBlocksForReuse(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    StartLikeTheProgram();
     QApplication app(argc, argv);
-    QTemporaryDir folder; // the settings and recovery files of this run
-    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toLocal8Bit());
+    BenchFolder folder;
     const QString text = MakeDocumentText(20u << 20);
 
     double bare = 0;

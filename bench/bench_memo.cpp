@@ -6,7 +6,7 @@
 // The editor reports to a status bar, as in the main window. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
 
-#include "app/HeapReuse.h"
+#include "bench/BenchProcess.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 
@@ -152,9 +152,7 @@ void BenchCaretRow(const QString& text, bool wrap)
 
 int main(int argc, char* argv[])
 {
-    ov::KeepFreedBlocksForReuse(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    StartLikeTheProgram();
     QApplication app(argc, argv);
     const QStringList parts = argc > 1 ? app.arguments().mid(1) : QStringList{u"keys"_s, u"longline"_s, u"caret"_s};
     if (parts.contains(u"keys"_s)) {

@@ -4,10 +4,10 @@
 // the peak memory, and fails when any step loses or corrupts text: the saved file must equal,
 // byte for byte, the document with exactly the edits made.
 
-#include "app/HeapReuse.h"
 #include "app/DocumentCommands.h"
 #include "app/FindReplace.h"
 #include "app/OVEditor.h"
+#include "bench/BenchProcess.h"
 #include "bench/WindowBench.h"
 #include "editor/Codepage.h"
 #include "editor/FinishForm.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -83,20 +82,11 @@ void Type(TMemo* memo, QTextCursor::MoveOperation where, const QString& text)
 
 int main(int argc, char* argv[])
 {
-    ov::KeepFreedBlocksForReuse(); // as the program does
+    StartLikeTheProgram();
     QApplication app(argc, argv);
-    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 50;
-    QTemporaryDir folder;
-    qputenv("XDG_CONFIG_HOME", folder.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toLocal8Bit());
-    const QString path = folder.filePath(u"soak.ov"_s);
-
-    const std::string original = MakeDocument(megabytes << 20);
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(original.data(), qint64(original.size()));
-    }
+    const BenchDocumentFile file(argc, argv, u"soak.ov"_s);
+    const QString& path = file.path;
+    const std::string& original = file.bytes;
     std::printf("document: %.1f MB\n", double(original.size()) / 1e6);
 
     TForm1 form(QUrl(u"about:blank"_s));

@@ -2,7 +2,6 @@
 
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
-#include "editor/Utf16.h"
 #include "resources/Strings.h"
 
 #include <QAction>
@@ -52,12 +51,13 @@ MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar)
     Check();
 }
 
-// Reads the whole text again: one reading of a page of a megabyte takes a few milliseconds.
+// Reads the whole text again, in place in the editor's copy of it: one reading of a page of a
+// megabyte takes a few milliseconds. That copy has U+2029 between lines, a line break to the
+// reader like any other, and offsets there are offsets in the document.
 void MarkupCheck::Check()
 {
     pause_.stop();
-    const QString text = memo_->toPlainText();
-    ov::ReadProblems(Utf16(text), problems_);
+    ov::ReadProblems(memo_->RawText(), problems_);
     QList<ProblemMark> marks;
     marks.reserve(qsizetype(problems_.size()));
     for (const ov::Problem& problem : problems_)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -94,6 +95,7 @@ private slots:
     void writtenAfterAPauseNeverOnTheKeystroke();
     void goesWhenSavedOrDiscarded_data();
     void goesWhenSavedOrDiscarded();
+    void discardedWhileBeingPutAside();
     void leftoverIsOffered_data();
     void leftoverIsOffered();
     void recoveryAfterKill();
@@ -159,6 +161,30 @@ void TestRecovery::goesWhenSavedOrDiscarded()
         form->close();
     QCOMPARE(RecoveryFiles().size(), kept ? 1 : 0);
     QCOMPARE(ReadFile(path), how == u"save" ? "more\r\ntext"_ba : "text"_ba);
+}
+
+// A large text goes to its recovery file in the background; discarding the text while that
+// runs must not leave the file behind.
+void TestRecovery::discardedWhileBeingPutAside()
+{
+    Folders folders;
+    MessageBoxCatcher boxes;
+    const QString path = folders.Path(u"page.ov"_s);
+    WriteFile(path, "^url^http://orvanta.mobi^\xD4\xEE\xF0\xF3\xEC^ text 2009\r\n"_ba.repeated(400000)); // 16 MB
+    auto form = ShownForm();
+    QVERIFY(form);
+    form->OpenAtStart(path);
+    TypeInto(*form, u"more"_s);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < Recovery::DelayMs + 20)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    boxes.answers << QMessageBox::No;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QCOMPARE(RecoveryFiles(), QStringList());
+    QTest::qWait(1000);
+    QCOMPARE(RecoveryFiles(), QStringList());
 }
 
 void TestRecovery::leftoverIsOffered_data()

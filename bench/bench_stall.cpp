@@ -1,0 +1,83 @@
+// The longest time the event loop stands still in the seconds after one keystroke on a large
+// document: in the main window, where the work that waits for a pause in typing runs (markup
+// check, recovery copy), against a bare QPlainTextEdit holding the same text, in the same run.
+// Argument: the document size in MB (default 50).
+
+#include "app/DocumentCommands.h"
+#include "app/OVEditor.h"
+#include "bench/BenchProcess.h"
+#include "bench/WindowBench.h"
+#include "editor/Codepage.h"
+#include "editor/TMemo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest gap between turns of the event loop over `ms` milliseconds.
+double LongestStallMs(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    return double(longest) / 1e6;
+}
+
+// The longest stall after each of three keystrokes on `edit`, the largest of the three.
+double StallAfterKeys(QWidget* edit)
+{
+    double longest = 0;
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(edit, Qt::Key_A);
+        longest = std::max(longest, LongestStallMs(4000));
+    }
+    return longest;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    StartLikeTheProgram();
+    QApplication app(argc, argv);
+    const BenchDocumentFile file(argc, argv, u"page.ov"_s);
+    const QString& path = file.path;
+    const std::string& text = file.bytes;
+
+    double window = 0;
+    {
+        TForm1 form(QUrl(u"about:blank"_s));
+        form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::No));
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+        form.Item("open1")->trigger();
+        LongestStallMs(3000); // what opening left to do
+        window = StallAfterKeys(form.Memo1);
+    }
+    QPlainTextEdit bare;
+    const std::u16string decoded = ov::DecodeCp1251(text);
+    bare.setPlainText(QString::fromStdU16String(decoded).replace(u"\r\n"_s, u"\n"_s));
+    bare.resize(535, 368);
+    bare.show();
+    (void)QTest::qWaitForWindowExposed(&bare);
+    LongestStallMs(3000);
+    const double baseline = StallAfterKeys(&bare);
+    std::printf("document %.1f MB: longest stall after a keystroke %.1f ms in the main window, %.1f ms in a bare "
+                "edit; ratio %.2f\n",
+                double(text.size()) / 1e6, window, baseline, window / baseline);
+}
