@@ -1,6 +1,7 @@
 // The longest time the event loop stands still in the seconds after one keystroke on a large
 // document: in the main window, where the work that waits for a pause in typing runs (markup
 // check, recovery copy), against a bare QPlainTextEdit holding the same text, in the same run.
+// Also prints the longest stand-still in the seconds after the file is opened.
 // Argument: the document size in MB (default 50).
 
 #include "app/DocumentCommands.h"
@@ -66,7 +67,7 @@ int main(int argc, char* argv[])
         form.show();
         (void)QTest::qWaitForWindowExposed(&form);
         form.Item("open1")->trigger();
-        LongestStallMs(3000); // what opening left to do
+        std::printf("after opening: longest stall %.1f ms\n", LongestStallMs(3000));
         window = StallAfterKeys(form.Memo1);
     }
     QPlainTextEdit bare;
