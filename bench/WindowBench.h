@@ -2,17 +2,20 @@
 // Helpers of the programs that drive the real main window through a large document.
 
 #include "app/DocumentCommands.h"
+#include "app/OVEditor.h"
 #include "bench/BenchProcess.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -84,6 +87,18 @@ struct BenchDocumentFile {
     BenchFolder folder;
     std::string bytes;
     QString path;
+};
+
+// The main window, shown: its file dialogs answer with `path`, every question with `answer`.
+struct BenchWindow {
+    BenchWindow(const QString& path, QMessageBox::StandardButton answer)
+    {
+        form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, answer));
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+    }
+
+    TForm1 form{QUrl(QStringLiteral("about:blank"))};
 };
 
 // Presses the default button of the next modal window that opens (Convert's result, the Replace

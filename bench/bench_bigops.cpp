@@ -81,10 +81,8 @@ int main(int argc, char* argv[])
     const std::string& document = file.bytes;
     std::printf("document: %.1f MB, %d rounds each\n", double(document.size()) / 1e6, Rounds);
 
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::Yes));
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    BenchWindow window(path, QMessageBox::Yes);
+    TForm1& form = window.form;
     TMemo* memo = form.Memo1;
     form.Item("open1")->trigger();
     QCoreApplication::processEvents();

@@ -4,11 +4,9 @@
 // Also prints the longest stand-still in the seconds after the file is opened.
 // Argument: the document size in MB (default 50).
 
-#include "app/DocumentCommands.h"
 #include "app/OVEditor.h"
 #include "bench/BenchProcess.h"
 #include "bench/WindowBench.h"
-#include "editor/Codepage.h"
 #include "editor/TMemo.h"
 
 #include <QApplication>
@@ -57,22 +55,18 @@ int main(int argc, char* argv[])
     StartLikeTheProgram();
     QApplication app(argc, argv);
     const BenchDocumentFile file(argc, argv, u"page.ov"_s);
-    const QString& path = file.path;
-    const std::string& text = file.bytes;
 
-    double window = 0;
+    double inWindow = 0;
+    QString shown; // the text as the window held it, for the bare edit
     {
-        TForm1 form(QUrl(u"about:blank"_s));
-        form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::No));
-        form.show();
-        (void)QTest::qWaitForWindowExposed(&form);
-        form.Item("open1")->trigger();
+        BenchWindow window(file.path, QMessageBox::No);
+        window.form.Item("open1")->trigger();
         std::printf("after opening: longest stall %.1f ms\n", LongestStallMs(3000));
-        window = StallAfterKeys(form.Memo1);
+        shown = window.form.Memo1->PlainText();
+        inWindow = StallAfterKeys(window.form.Memo1);
     }
     QPlainTextEdit bare;
-    const std::u16string decoded = ov::DecodeCp1251(text);
-    bare.setPlainText(QString::fromStdU16String(decoded).replace(u"\r\n"_s, u"\n"_s));
+    bare.setPlainText(shown);
     bare.resize(535, 368);
     bare.show();
     (void)QTest::qWaitForWindowExposed(&bare);
@@ -80,5 +74,5 @@ int main(int argc, char* argv[])
     const double baseline = StallAfterKeys(&bare);
     std::printf("document %.1f MB: longest stall after a keystroke %.1f ms in the main window, %.1f ms in a bare "
                 "edit; ratio %.2f\n",
-                double(text.size()) / 1e6, window, baseline, window / baseline);
+                double(file.bytes.size()) / 1e6, inWindow, baseline, inWindow / baseline);
 }

@@ -89,10 +89,8 @@ int main(int argc, char* argv[])
     const std::string& original = file.bytes;
     std::printf("document: %.1f MB\n", double(original.size()) / 1e6);
 
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, QMessageBox::No));
-    form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    BenchWindow window(path, QMessageBox::No);
+    TForm1& form = window.form;
     TMemo* memo = form.Memo1;
 
     Step("open", [&] { form.Item("open1")->trigger(); });

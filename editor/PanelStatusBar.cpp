@@ -15,6 +15,8 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
+    if (!panels.isEmpty())
+        firstWidth_ = panels.first().width;
     for (const PanelSpec& entry : panels) {
         auto* label = new QLabel(this);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));
@@ -25,7 +27,6 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
         label->setFrameShadow(QFrame::Sunken);
         addWidget(label);
         panels_.append(label);
-        widths_.append(entry.width);
     }
 }
 
@@ -59,14 +60,14 @@ void PanelStatusBar::FitFirstPanel()
         return;
     QLabel* first = panels_.first();
     const int rest = layout()->minimumSize().width() - first->minimumWidth();
-    const int width = std::clamp(this->width() - rest, FirstPanelNarrowest(), widths_.first());
+    const int width = std::clamp(this->width() - rest, FirstPanelNarrowest(), firstWidth_);
     if (width != first->minimumWidth())
         first->setFixedWidth(width);
 }
 
 int PanelStatusBar::FirstPanelNarrowest() const
 {
-    return std::min(widths_.first(), FirstPanelMinimum);
+    return std::min(firstWidth_, FirstPanelMinimum);
 }
 
 QString PanelStatusBar::panelText(int index) const

@@ -38,6 +38,6 @@ private:
     int FirstPanelNarrowest() const;
 
     QVector<QLabel*> panels_;
-    QVector<int> widths_;
+    int firstWidth_ = 0; // the first panel's own width, which it takes when there is room
     QString simpleText_;
 };
