@@ -191,6 +191,8 @@ bool DocumentCommands::saveas1Click()
 
 bool DocumentCommands::MayDiscard()
 {
+    // A window closed from its frame sends the editor nothing that would put waiting keys in.
+    form_->Memo1->FinishTyping();
     if (!form_->Memo1->document()->isModified())
         return true;
     const QString text = u"Текст в \"%1\" изменён. Сохранить изменения?"_s.arg(DisplayName(form_->FileName));

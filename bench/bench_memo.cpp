@@ -2,6 +2,8 @@
 // - keystroke to finished repaint on a 100,000-line document, word wrap on and off;
 // - keystroke to finished repaint at the end of one line of 100,000 characters (a large page
 //   joined for the site) and of 1,000,000 characters, word wrap on;
+// - twenty keys that arrive together at the end of the 1,000,000-character line (a burst of
+//   typing or key repeat) until all of them show;
 // - the caret row after a jump to the end of the 100,000 lines, until the status panel shows it.
 // The editor reports to a status bar, as in the main window. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
@@ -95,6 +97,21 @@ void Prepare(QPlainTextEdit& edit, bool wrap, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// Keys delivered one after another with no pass of the event loop between them, as a burst of
+// typing reaches a window that is still busy; milliseconds until every one is in and painted.
+double TimeBurst(QPlainTextEdit& edit, int keys)
+{
+    const qsizetype before = edit.document()->characterCount();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < keys; ++i)
+        QTest::keyClick(&edit, Qt::Key_A);
+    while (edit.document()->characterCount() < before + keys)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // The editor as the main window has it: reporting to a status bar.
 struct LinkedMemo {
     PanelStatusBar bar{{{450, Qt::AlignLeft}, {50, Qt::AlignHCenter}, {50, Qt::AlignHCenter}}};
@@ -120,6 +137,23 @@ void BenchKeys(const QString& text, bool wrap, int samples, const char* what)
     QPlainTextEdit plain;
     Prepare(plain, wrap, text);
     ReportKeys(what, coloured, TimeKeystrokes(plain, samples));
+}
+
+void BenchBurst(const QString& text, int keys)
+{
+    double coloured = 0;
+    {
+        LinkedMemo linked;
+        Prepare(linked.memo, true, text);
+        QTest::keyClick(&linked.memo, Qt::Key_End, Qt::ControlModifier);
+        coloured = TimeBurst(linked.memo, keys);
+    }
+    QPlainTextEdit plain;
+    Prepare(plain, true, text);
+    QTest::keyClick(&plain, Qt::Key_End, Qt::ControlModifier);
+    const double baseline = TimeBurst(plain, keys);
+    std::printf("%d keys together at the end of a %lld-character line: %.0f ms until all are in; plain edit %.0f ms\n",
+                keys, qlonglong(text.size()), coloured, baseline);
 }
 
 // From the jump to the end until the caret panel shows the exact row, events running meanwhile.
@@ -163,6 +197,7 @@ int main(int argc, char* argv[])
     if (parts.contains(u"longline"_s)) {
         BenchKeys(OneLongLine(100000), true, 40, "100,000-character line, word wrap on");
         BenchKeys(OneLongLine(1000000), true, 10, "1,000,000-character line, word wrap on");
+        BenchBurst(OneLongLine(1000000), 20);
     }
     if (parts.contains(u"caret"_s)) {
         const QString text = Document();

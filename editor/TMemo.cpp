@@ -31,6 +31,8 @@ const QColor UnderlineColour(255, 128, 0);
 const QColor NumberColour(0, 128, 0);
 const QColor WordColour(0, 0, 0);
 constexpr qint64 CountSliceMs = 8; // rows counted per caret update before the rest is queued
+// A line this long takes milliseconds to lay out again, which a typist's keys can outrun.
+constexpr int LongLine = 50000;
 constexpr int UnderlineOffset = 13; // pixels below the row's top, whatever the font size
 // Broken tags are marked in a colour that no piece of markup is drawn in.
 const QColor ProblemColour(204, 0, 204);
@@ -234,6 +236,9 @@ TMemo::TMemo(QWidget* parent)
     setFont(Unshaped(font()));
     ApplyPalette();
     connect(this, &QPlainTextEdit::textChanged, this, &TMemo::TextChanged);
+    typing_.setSingleShot(true);
+    typing_.setInterval(0);
+    connect(&typing_, &QTimer::timeout, this, &TMemo::FinishTyping);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
         if (!undoing_)
@@ -475,6 +480,10 @@ void TMemo::TextChanged()
 
 bool TMemo::event(QEvent* e)
 {
+    const bool endsTyping = e->type() == QEvent::InputMethod || e->type() == QEvent::FocusOut
+        || (e->type() == QEvent::ShortcutOverride && !WaitsToType(static_cast<QKeyEvent*>(e)));
+    if (endsTyping)
+        FinishTyping();
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const QKeySequence pressed(key->keyCombination());
@@ -490,6 +499,13 @@ bool TMemo::event(QEvent* e)
 void TMemo::keyPressEvent(QKeyEvent* e)
 {
     UpdateCaretStatus();
+    if (WaitsToType(e)) {
+        typed_ += e->text();
+        typing_.start();
+        e->accept();
+        return;
+    }
+    FinishTyping();
     // Undo belongs to the menu's Undo command alone; the many-level undo and redo of the base
     // class stay out of reach.
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
@@ -507,6 +523,28 @@ void TMemo::keyPressEvent(QKeyEvent* e)
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+// A printable key with no selection to replace, typed into a long line or after keys still
+// waiting. What such keys do together is what each would do in turn.
+bool TMemo::WaitsToType(const QKeyEvent* e) const
+{
+    const QString text = e->text();
+    if (text.isEmpty() || isReadOnly() || overwriteMode() || textCursor().hasSelection()
+        || (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return false;
+    return !typed_.isEmpty() || textCursor().block().length() > LongLine;
+}
+
+void TMemo::FinishTyping()
+{
+    typing_.stop();
+    if (typed_.isEmpty())
+        return;
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, std::exchange(typed_, {}));
+    QPlainTextEdit::keyPressEvent(&typed);
 }
 
 // Lets the base class handle `e` as if it came with other modifiers and text.
@@ -770,6 +808,13 @@ QString TMemo::MarkMessagesAt(QPointF point) const
 
 bool TMemo::viewportEvent(QEvent* e)
 {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::DragEnter:
+    case QEvent::ContextMenu: FinishTyping(); break;
+    default: break;
+    }
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
         const QString messages = MarkMessagesAt(help->pos());

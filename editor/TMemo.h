@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ public:
     void SetProblemMarks(QList<ProblemMark> marks);
     const QList<ProblemMark>& ProblemMarks() const { return marks_; }
 
+    // Puts in the text typed on a long line that is still waiting: there, keys that arrive
+    // together are inserted as one edit, so the line is laid out once for all of them instead of
+    // once a key. Every other key, click, focus change or menu shortcut puts them in first.
+    void FinishTyping();
+
     // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
     // instead of acting on them itself.
     void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
@@ -100,6 +106,7 @@ protected:
 private:
     void TextChanged();
     void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
+    bool WaitsToType(const QKeyEvent* e) const;
     QFont PaintFont() const;
     void ApplyPalette();
     bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
@@ -147,4 +154,6 @@ private:
     mutable RowShape countedShape_{};
     QList<ProblemMark> marks_;
     mutable RowCounter rowCounter_;
+    QString typed_; // typed on a long line, inserted once the keys that came together are in
+    QTimer typing_;
 };

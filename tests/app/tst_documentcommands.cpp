@@ -136,6 +136,7 @@ private slots:
     void cancelledDialogsChangeNothing();
     void unsavedTextQuestion_data();
     void unsavedTextQuestion();
+    void keysWaitingOnALongLineAreAskedAbout();
     void unchangedTextIsNotAskedAbout();
     void insertionStaysChangedAfterUndo();
     void unmappableCharacterIsAskedAbout_data();
@@ -410,6 +411,22 @@ void TestDocumentCommands::unsavedTextQuestion()
     else
         QCOMPARE(w.form.Memo1->toPlainText(), carriedOut ? u"next"_s : u"unsaved"_s);
     QCOMPARE(w.dialogs->openShown, command == u"open1" && carriedOut ? 1 : 0);
+}
+
+// Keys typed on a long line wait a moment to go in together; closing the window from its frame
+// in that moment still asks about them, and saving writes them.
+void TestDocumentCommands::keysWaitingOnALongLineAreAskedAbout()
+{
+    Window w;
+    const QString path = w.Path(u"long.ov"_s);
+    const QByteArray line = QByteArrayList(12000, "word").join(' ');
+    Write(path, line);
+    w.Open(path);
+    w.Type(u"typed"_s);
+    w.dialogs->answers << QMessageBox::Yes;
+    QVERIFY(w.form.close());
+    QCOMPARE(w.dialogs->questions.size(), 1);
+    QCOMPARE(Read(path), "typed" + line);
 }
 
 void TestDocumentCommands::unchangedTextIsNotAskedAbout()

@@ -1,6 +1,8 @@
 #include "FreshForm.h"
 #include "app/OVEditor.h"
+#include "editor/FinishForm.h"
 #include "editor/Lexer.h"
+#include "editor/OneLineBox.h"
 #include "editor/PanelStatusBar.h"
 #include "editor/TMemo.h"
 #include "tests/GuiTestMain.h"
@@ -151,6 +153,8 @@ private slots:
     void everyShortcutRunsItsCommand();
     void chordsWithoutACommandTypeNothing_data();
     void chordsWithoutACommandTypeNothing();
+    void shortcutsComeAfterTheKeysBeforeThem_data();
+    void shortcutsComeAfterTheKeysBeforeThem();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -427,6 +431,40 @@ void TestMainWindow::chordsWithoutACommandTypeNothing()
     QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
     QCOMPARE(fresh.form->Memo1->toPlainText(), u"abc"_s);
+}
+
+void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Ctrl+A") << QKeySequence(Qt::CTRL | Qt::Key_A); // selects all
+    QTest::newRow("F2") << QKeySequence(Qt::Key_F2); // shows the joined text
+}
+
+// On a long line, keys typed in one burst wait to go in together; a shortcut pressed straight
+// after them must still find them in the text.
+void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem()
+{
+    QFETCH(QKeySequence, key);
+    FreshForm fresh;
+    TForm1& form = *fresh.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QString line = QStringList(12000, u"слово"_s).join(u' ');
+    form.Memo1->setPlainText(line);
+    QString joined;
+    QTimer modalWatch;
+    modalWatch.callOnTimeout(this, [&] {
+        if (QApplication::activeModalWidget() == form.FinishF) {
+            joined = form.FinishF->Edit1->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    });
+    modalWatch.start(10);
+    QTest::keyClicks(QApplication::focusWidget(), u"Go"_s);
+    QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    modalWatch.stop();
+    // What the command saw: the selection, or the joined text the Convert dialog showed.
+    QCOMPARE(joined + form.Memo1->textCursor().selectedText(), u"Go"_s + line);
+    QCOMPARE(form.Memo1->toPlainText(), u"Go"_s + line);
 }
 
 OV_GUI_TEST_MAIN(TestMainWindow)

@@ -5,6 +5,7 @@
 #include "editor/WrapRows.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QTest>
@@ -201,6 +202,9 @@ private slots:
     void everyCharacterIsAGlyphOfItsOwn_data();
     void everyCharacterIsAGlyphOfItsOwn();
     void newTextWhileScrolledDown();
+    void keysTypedTogetherOnALongLine_data();
+    void keysTypedTogetherOnALongLine();
+    void aRunOfTypingOnALongLineIsOneEdit();
 };
 
 void TestMemo::painting_data()
@@ -651,6 +655,56 @@ void TestMemo::newTextWhileScrolledDown()
     memo->setPlainText(u"other"_s);
     QCOMPARE(memo->toPlainText(), u"other"_s);
     QCOMPARE(Panels(bar), u"1:0"_s);
+}
+
+void TestMemo::keysTypedTogetherOnALongLine_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::newRow("then Ctrl+Home") << false;
+    QTest::newRow("then a click") << true;
+}
+
+// Keys that reach a long line with no pass of the event loop between them go in as one edit,
+// and whatever the user does next finds them in the text, where they were typed.
+void TestMemo::keysTypedTogetherOnALongLine()
+{
+    QFETCH(bool, click);
+    auto memo = MakeMemo(true);
+    const QString line = QStringList(12000, u"слово"_s).join(u' ');
+    memo->setPlainText(line);
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    QSignalSpy edits(memo->document(), &QTextDocument::contentsChange);
+    QTest::keyClicks(memo.get(), u"abc"_s);
+    if (click)
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    else
+        QTest::keyClick(memo.get(), Qt::Key_Home, Qt::ControlModifier);
+    const int at = memo->textCursor().position();
+    QTest::keyClicks(memo.get(), u"d"_s);
+    QTRY_COMPARE(edits.count(), 2);
+    QVERIFY(at < line.size());
+    QVERIFY(click || at == 0);
+    QString text = memo->toPlainText();
+    QCOMPARE(text.mid(at, 1), u"d"_s);
+    QCOMPARE(text.remove(at, 1), line + u"abc"_s);
+}
+
+// Bursts of keys go in one at a time, but Undo still takes the whole run back, as on a short line.
+void TestMemo::aRunOfTypingOnALongLineIsOneEdit()
+{
+    auto memo = MakeMemo(true);
+    const QString line = QStringList(12000, u"слово"_s).join(u' ');
+    memo->setPlainText(line);
+    QString typed;
+    for (const QString& burst : {u"ab"_s, u"c"_s, u"de"_s}) {
+        QTest::keyClicks(memo.get(), burst);
+        typed += burst;
+        QTRY_COMPARE(memo->toPlainText(), typed + line);
+    }
+    memo->Undo();
+    QCOMPARE(memo->toPlainText(), line);
+    memo->Undo();
+    QCOMPARE(memo->toPlainText(), u"abcde"_s + line);
 }
 
 QTEST_MAIN(TestMemo)
