@@ -1,5 +1,6 @@
 #include "editor/PanelStatusBar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 
@@ -9,15 +10,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int FirstPanelMinimum = 60;
+
+// The width that shows all of a panel's text with half an "x" of room on either side. The
+// label's own size hint cannot tell: it is never less than the width the panel has now.
+int WholeTextWidth(const QLabel& panel)
+{
+    const QFontMetrics metrics = panel.fontMetrics();
+    const QMargins frame = panel.contentsMargins();
+    return metrics.horizontalAdvance(panel.text()) + metrics.horizontalAdvance(u'x') + frame.left() + frame.right()
+        + 2 * panel.margin();
 }
+} // namespace
 
 PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
-    if (!panels.isEmpty())
-        firstWidth_ = panels.first().width;
     for (const PanelSpec& entry : panels) {
+        ownWidths_.append(entry.width);
         auto* label = new QLabel(this);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));
         label->setTextFormat(Qt::PlainText); // a path holding "<b>" is shown as it is
@@ -47,6 +57,15 @@ void PanelStatusBar::resizeEvent(QResizeEvent* e)
     FitFirstPanel();
 }
 
+// The layout has just taken the panels' new widths: the bar is laid out anew.
+bool PanelStatusBar::event(QEvent* e)
+{
+    const bool handled = QStatusBar::event(e);
+    if (e->type() == QEvent::LayoutRequest)
+        FitFirstPanel();
+    return handled;
+}
+
 // Showing the bar may show its size grip, which takes room of its own.
 void PanelStatusBar::showEvent(QShowEvent* e)
 {
@@ -60,14 +79,16 @@ void PanelStatusBar::FitFirstPanel()
         return;
     QLabel* first = panels_.first();
     const int rest = layout()->minimumSize().width() - first->minimumWidth();
-    const int width = std::clamp(this->width() - rest, FirstPanelNarrowest(), firstWidth_);
-    if (width != first->minimumWidth())
+    const int width = std::clamp(this->width() - rest, FirstPanelNarrowest(), ownWidths_.first());
+    if (width != first->minimumWidth()) {
         first->setFixedWidth(width);
+        layout()->activate(); // the others move at once, not a pass of the event loop later
+    }
 }
 
 int PanelStatusBar::FirstPanelNarrowest() const
 {
-    return std::min(firstWidth_, FirstPanelMinimum);
+    return std::min(ownWidths_.first(), FirstPanelMinimum);
 }
 
 QString PanelStatusBar::panelText(int index) const
@@ -75,9 +96,17 @@ QString PanelStatusBar::panelText(int index) const
     return panels_.at(index)->text();
 }
 
+// A panel after the first widens to show the whole of its text (a row number of six digits, a
+// count of many problems) and narrows back to its own width.
 void PanelStatusBar::setPanelText(int index, const QString& text)
 {
-    panels_.at(index)->setText(text);
+    QLabel* panel = panels_.at(index);
+    panel->setText(text);
+    if (index == 0)
+        return;
+    const int width = std::max(ownWidths_.at(index), WholeTextWidth(*panel));
+    if (width != panel->minimumWidth())
+        panel->setFixedWidth(width); // the first panel is fitted once the bar is laid out anew
 }
 
 void PanelStatusBar::setPanelToolTip(int index, const QString& text)

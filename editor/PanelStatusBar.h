@@ -1,5 +1,6 @@
 #pragma once
-// A status bar of fixed-width text panels; in a narrow window the first one gives way. Like a
+// A status bar of text panels, each of its own width; in a narrow window the first one gives
+// way, and the others widen to show a text longer than their width. Like a
 // panel-mode status bar, it also holds a single text that other code may set; that text is kept
 // but never shown while the panels are.
 
@@ -30,6 +31,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -38,6 +40,6 @@ private:
     int FirstPanelNarrowest() const;
 
     QVector<QLabel*> panels_;
-    int firstWidth_ = 0; // the first panel's own width, which it takes when there is room
+    QVector<int> ownWidths_; // each panel's own width; the first takes it when there is room
     QString simpleText_;
 };

@@ -147,6 +147,7 @@ private slots:
     void pagesAndKeywordList();
     void statusPanels();
     void statusPanelsFitTheFirstRunWindow();
+    void statusPanelsShowTheirWholeText();
     void repaintCommands_data();
     void repaintCommands();
     void everyShortcutRunsItsCommand_data();
@@ -305,6 +306,38 @@ void TestMainWindow::statusPanelsFitTheFirstRunWindow()
     }
     QCOMPARE_GT(panels[0]->width(), 300);
     QCOMPARE_LT(panels[0]->width(), 450);
+}
+
+// A row number of six digits is read whole: its panel widens, the document name gives way, and
+// both go back for a short number.
+void TestMainWindow::statusPanelsShowTheirWholeText()
+{
+    FreshForm fresh;
+    QVERIFY(QTest::qWaitForWindowActive(fresh.form.get()));
+    TForm1& form = *fresh.form;
+    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const auto* grip = form.StatusBar1->findChild<QSizeGrip*>();
+    const auto tiled = [&] {
+        for (int i = 1; i < panels.size(); ++i) {
+            if (panels[i - 1]->geometry().right() >= panels[i]->geometry().left()
+                || panels[i]->geometry().right() >= grip->geometry().left())
+                return false;
+        }
+        return true;
+    };
+    form.Memo1->setPlainText(QString(123455, u'\n'));
+    QCoreApplication::processEvents();
+    const int nameWidth = panels[0]->width();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE(form.StatusBar1->panelText(1), u"123456"_s);
+    const QLabel& row = *panels[1];
+    QTRY_VERIFY(row.contentsRect().width() >= row.fontMetrics().horizontalAdvance(row.text()) && tiled());
+    QCOMPARE_LT(panels[0]->width(), nameWidth);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTRY_COMPARE(form.StatusBar1->panelText(1), u"1"_s);
+    QTRY_COMPARE(panels[0]->width(), nameWidth);
+    QCOMPARE(row.width(), 30);
+    QVERIFY(tiled());
 }
 
 void TestMainWindow::repaintCommands_data()
