@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <array>
@@ -73,14 +74,22 @@ void InsertCommands::OpenOn(const char* item, FixedDialog* dialog)
     connect(Item(item), &QAction::triggered, dialog, &FixedDialog::Execute);
 }
 
-// A one-line prompt starting at `value`; OK is taken even when the box is left empty.
+// A one-line prompt starting at `value`; OK is taken even when the box is left empty. It is made
+// wide enough for a frame to show its whole caption beside the frame's own icon and buttons.
 bool InsertCommands::Prompt(const PromptSpec& prompt, const QString& value)
 {
-    bool ok = false;
-    const QString entered = QInputDialog::getText(window_, prompt.caption, prompt.label, QLineEdit::Normal, value, &ok);
-    if (ok)
-        memo_->InsertAtCaret(QString::fromStdU16String(prompt.tag(entered.toStdU16String())));
-    return ok;
+    constexpr int FrameButtons = 160;
+    QInputDialog dialog(window_);
+    dialog.setWindowTitle(prompt.caption);
+    dialog.setLabelText(prompt.label);
+    dialog.setTextValue(value);
+    // The dialog takes its width from its layout, so the text box is what is widened.
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(prompt.caption) + FrameButtons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    memo_->InsertAtCaret(QString::fromStdU16String(prompt.tag(dialog.textValue().toStdU16String())));
+    return true;
 }
 
 void InsertCommands::N2Click()

@@ -422,6 +422,8 @@ void TestInsertCommands::prompts()
         auto* prompt = qobject_cast<QInputDialog*>(window);
         QVERIFY(prompt);
         QCOMPARE(prompt->windowTitle(), caption);
+        // Wide enough for a frame to show the whole caption next to its icon and buttons.
+        QCOMPARE_GE(prompt->width(), prompt->fontMetrics().horizontalAdvance(caption) + 120);
         QCOMPARE(prompt->labelText(), label);
         QCOMPARE(prompt->textValue(), QString());
         Type(prompt->findChild<QLineEdit*>(), value);
