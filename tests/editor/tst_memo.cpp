@@ -168,6 +168,12 @@ QString RandomWrappingText(unsigned seed, int capacity, int lines)
     return text.join(u'\n');
 }
 
+// One line of words, long enough that the editor takes keys typed together in one go.
+QString LongLine()
+{
+    return QStringList(12000, u"слово"_s).join(u' ');
+}
+
 QString Panels(const PanelStatusBar& bar)
 {
     return bar.panelText(1) + u':' + bar.panelText(2);
@@ -670,7 +676,7 @@ void TestMemo::keysTypedTogetherOnALongLine()
 {
     QFETCH(bool, click);
     auto memo = MakeMemo(true);
-    const QString line = QStringList(12000, u"слово"_s).join(u' ');
+    const QString line = LongLine();
     memo->setPlainText(line);
     QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
     QSignalSpy edits(memo->document(), &QTextDocument::contentsChange);
@@ -693,7 +699,7 @@ void TestMemo::keysTypedTogetherOnALongLine()
 void TestMemo::aRunOfTypingOnALongLineIsOneEdit()
 {
     auto memo = MakeMemo(true);
-    const QString line = QStringList(12000, u"слово"_s).join(u' ');
+    const QString line = LongLine();
     memo->setPlainText(line);
     QString typed;
     for (const QString& burst : {u"ab"_s, u"c"_s, u"de"_s}) {
