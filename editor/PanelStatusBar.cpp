@@ -66,13 +66,6 @@ bool PanelStatusBar::event(QEvent* e)
     return handled;
 }
 
-// Showing the bar may show its size grip, which takes room of its own.
-void PanelStatusBar::showEvent(QShowEvent* e)
-{
-    QStatusBar::showEvent(e);
-    FitFirstPanel();
-}
-
 void PanelStatusBar::FitFirstPanel()
 {
     if (panels_.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 // A status bar of text panels, each of its own width; in a narrow window the first one gives
-// way, and the others widen to show a text longer than their width. Like a
-// panel-mode status bar, it also holds a single text that other code may set; that text is kept
-// but never shown while the panels are.
+// way, and the others widen to show a text longer than their width. Like a panel-mode status
+// bar, it also holds a single text that other code may set; that text is kept but never shown
+// while the panels are.
 
 #include <QStatusBar>
 #include <QString>
@@ -33,7 +33,6 @@ public:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void FitFirstPanel();
