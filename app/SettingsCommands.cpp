@@ -7,7 +7,9 @@
 #include "preview/PreviewPane.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWebEngineView>
@@ -83,8 +85,18 @@ void SettingsCommands::BrowsePreviewLink(const QUrl& url)
 
 void SettingsCommands::N3Click()
 {
+    // The dialog matches face and style by name. A face this machine lacks would show up as the dialog's
+    // proportional default, and a style known only by weight is named in the user's language, which
+    // matches no style of most faces, so the first (often Bold) was picked; an untouched OK then gave
+    // the editor that. The dialog is shown the face and style that are actually drawn.
+    QFont shown = dialogFont_;
+    const QFontInfo drawn(shown);
+    if (!QFontDatabase::hasFamily(shown.family()))
+        shown.setFamily(drawn.family());
+    if (shown.styleName().isEmpty())
+        shown.setStyleName(drawn.styleName());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, dialogFont_, &form_, u"Шрифт"_s);
+    const QFont chosen = QFontDialog::getFont(&ok, shown, &form_, u"Шрифт"_s);
     if (!ok)
         return;
     dialogFont_ = chosen;

@@ -8,13 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +69,7 @@ private slots:
     void unrelatedContentSurvivesARun();
     void unwritableSettingsFolderIsReportedOnce();
     void fontDialogOpensOnItsOwnLastChoice();
+    void untouchedFontDialogKeepsTheDrawnFace();
     void badStoredValuesGiveAUsableWindow_data();
     void badStoredValuesGiveAUsableWindow();
     void keyboardIsInTheEditorAfterStartUp_data();
@@ -265,6 +270,33 @@ void TestSettings::fontDialogOpensOnItsOwnLastChoice()
     form->Item("N3")->trigger();
     QCOMPARE(opened.family(), chosen.family());
     QCOMPARE(opened.pointSize(), 13);
+}
+
+// "Lucida Console" is missing here; the dialog must not fall back to its own proportional default,
+// nor pick another style because the weight's name was translated.
+void TestSettings::untouchedFontDialogKeepsTheDrawnFace()
+{
+    QTranslator russian;
+    QVERIFY(russian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QApplication::installTranslator(&russian);
+    const auto uninstall = qScopeGuard([&] { QApplication::removeTranslator(&russian); });
+    auto form = Start();
+    const QFontInfo before(form->Memo1->font());
+    QString opened;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->currentFont().family();
+        dialog->accept();
+    });
+    form->Item("N3")->trigger();
+    QCOMPARE(opened, before.family());
+    const QFontInfo after(form->Memo1->font());
+    QCOMPARE(after.family(), before.family());
+    QCOMPARE(after.styleName(), before.styleName());
+    QCOMPARE(after.weight(), before.weight());
+    QCOMPARE(after.pointSize(), 10);
 }
 
 // The offscreen screen is 800 x 800; windows there have no frame, so outer and inner bounds agree.
