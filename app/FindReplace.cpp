@@ -81,6 +81,22 @@ QPushButton* SearchDialog::AddButton(const QString& caption, const QString& obje
     return button;
 }
 
+void SearchDialog::OrderTabs(std::initializer_list<QWidget*> fieldsBelowText)
+{
+    QWidget* last = FindText;
+    const auto follow = [&](QWidget* widget) {
+        setTabOrder(last, widget);
+        last = widget;
+    };
+    for (QWidget* field : fieldsBelowText)
+        follow(field);
+    follow(WholeWord);
+    follow(MatchCase);
+    for (int i = 0; i < buttons_->count(); ++i)
+        if (QWidget* button = buttons_->itemAt(i)->widget())
+            follow(button);
+}
+
 QString SearchDialog::What() const
 {
     return FindText->text();
@@ -104,6 +120,7 @@ FindDialog::FindDialog(QWidget* parent)
     grid_->addWidget(direction, 1, 1, Qt::AlignRight);
     connect(AddButton(u"Отмена"_s, u"CancelButton"_s), &QPushButton::clicked, this, &QDialog::hide);
     buttons_->addStretch();
+    OrderTabs({Up, Down});
 }
 
 ov::SearchOptions FindDialog::Options() const
@@ -123,6 +140,7 @@ ReplaceDialog::ReplaceDialog(QWidget* parent)
     ReplaceAllButton = AddButton(u"Заменить все"_s, u"ReplaceAllButton"_s);
     connect(AddButton(u"Отмена"_s, u"CancelButton"_s), &QPushButton::clicked, this, &QDialog::hide);
     buttons_->addStretch();
+    OrderTabs({ReplaceText});
 }
 
 FindReplace::FindReplace(TForm1& form)

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QGridLayout;
 class QLineEdit;
@@ -31,6 +33,9 @@ public:
 protected:
     SearchDialog(const QString& title, const QString& objectName, QWidget* parent);
     QPushButton* AddButton(const QString& caption, const QString& objectName);
+    // Tab goes down the fields as they are seen, the search text, then `fieldsBelowText`, then the
+    // check boxes, and then down the buttons.
+    void OrderTabs(std::initializer_list<QWidget*> fieldsBelowText);
 
     QGridLayout* grid_ = nullptr;     // labels and fields; row 0 holds the search text
     QVBoxLayout* buttons_ = nullptr;  // the button column at the right

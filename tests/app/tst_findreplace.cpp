@@ -5,6 +5,7 @@
 #include "editor/TMemo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -40,6 +41,8 @@ private slots:
     void findItemsOpenTheFindDialog_data();
     void findItemsOpenTheFindDialog();
     void altFOpensFindNotFont();
+    void tabWalksTheDialogAsItIsSeen_data();
+    void tabWalksTheDialogAsItIsSeen();
     void firstSearchGoesUpwardsAndStopsAtTheStart();
     void downwardsWithMatchCaseAndWholeWord();
     void dialogRemembersTextAndOptions();
@@ -99,6 +102,37 @@ void TestFindReplace::altFOpensFindNotFont()
     QTest::keyClick(memo_, Qt::Key_F, Qt::AltModifier);
     QVERIFY(Find()->isVisible());
     QVERIFY(!form_->findChild<QFontDialog*>());
+}
+
+void TestFindReplace::tabWalksTheDialogAsItIsSeen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("stops");
+    QTest::newRow("Alt+F") << int(Qt::Key_F)
+                           << QStringList{u"Up"_s, u"WholeWord"_s, u"MatchCase"_s, u"FindNextButton"_s,
+                                          u"CancelButton"_s, u"FindText"_s};
+    QTest::newRow("Alt+R") << int(Qt::Key_R)
+                           << QStringList{u"ReplaceText"_s, u"WholeWord"_s, u"MatchCase"_s,
+                                          u"FindNextButton"_s, u"ReplaceButton"_s, u"ReplaceAllButton"_s,
+                                          u"CancelButton"_s, u"FindText"_s};
+}
+
+// From the search text, Tab must reach the next field down ("Чем:" in the replace dialog) and then
+// go round every control once, in the order they are seen.
+void TestFindReplace::tabWalksTheDialogAsItIsSeen()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, stops);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    auto* dialog = key == Qt::Key_F ? static_cast<SearchDialog*>(Find()) : Replace();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->FindText);
+    QStringList seen;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, stops);
 }
 
 void TestFindReplace::firstSearchGoesUpwardsAndStopsAtTheStart()
