@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -71,6 +73,16 @@ QIcon SwatchIcon(const ov::Colour& colour, QSize size)
     return QIcon(pixmap);
 }
 
+// Flat entries show no focus frame of their own; the entry that has the keyboard stands out as a
+// raised button instead.
+void ShowRaised(QAbstractButton* entry, bool raised)
+{
+    if (auto* tool = qobject_cast<QToolButton*>(entry))
+        tool->setAutoRaise(!raised);
+    else if (auto* push = qobject_cast<QPushButton*>(entry))
+        push->setFlat(!raised);
+}
+
 } // namespace
 
 ov::Colour FromQColor(const QColor& colour)
@@ -86,31 +98,49 @@ QString ColourCode(const ov::Colour& colour)
 ColourPalette::ColourPalette(QWidget* parent)
     : QWidget(parent)
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    AddRow();
+    layout->addWidget(TextEntry(u"Без цвета"_s, u"Без цвета"_s, ov::Colour::NoColour()));
+    AddRow();
+    layout->addWidget(TextEntry(u"Автоматически"_s, u"Автоматически"_s, ov::Colour::Automatic()));
     auto* common = new QGridLayout;
     common->setSpacing(2);
     for (int i = 0; i < int(CommonColours.size()); ++i) {
+        if (i % SwatchColumns == 0)
+            AddRow();
         const ov::Colour colour = FromCode(CommonColours[i]);
         common->addWidget(Swatch(colour, ColourCode(colour)), i / SwatchColumns, i % SwatchColumns);
     }
     auto* scheme = new QGridLayout;
     scheme->setSpacing(2);
     for (int i = 0; i < int(SchemeColours.size()); ++i) {
+        if (i % SwatchColumns == 0)
+            AddRow();
         const auto& [role, name] = SchemeColours[i];
         scheme->addWidget(Swatch(ov::Colour::FromScheme(role), QString::fromUtf16(name)), i / SwatchColumns,
                           i % SwatchColumns);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    layout->addWidget(TextEntry(u"Без цвета"_s, u"Без цвета"_s, [this] { emit picked(ov::Colour::NoColour()); }));
-    layout->addWidget(
-        TextEntry(u"Автоматически"_s, u"Автоматически"_s, [this] { emit picked(ov::Colour::Automatic()); }));
     layout->addLayout(common);
     layout->addLayout(scheme);
-    layout->addWidget(TextEntry(u"Другие цвета..."_s, u"Другие цвета"_s, [this] { emit otherRequested(); }));
+    AddRow();
+    layout->addWidget(TextEntry(u"Другие цвета..."_s, u"Другие цвета"_s, std::nullopt));
 }
 
-QWidget* ColourPalette::Swatch(const ov::Colour& colour, const QString& hint)
+void ColourPalette::AddRow()
+{
+    rows_.emplace_back();
+}
+
+QAbstractButton* ColourPalette::Add(QAbstractButton* button, std::optional<ov::Colour> colour)
+{
+    button->installEventFilter(this);
+    rows_.back().push_back({button, colour});
+    return button;
+}
+
+QAbstractButton* ColourPalette::Swatch(const ov::Colour& colour, const QString& hint)
 {
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
@@ -118,16 +148,70 @@ QWidget* ColourPalette::Swatch(const ov::Colour& colour, const QString& hint)
     button->setIcon(SwatchIcon(colour, {14, 14}));
     button->setToolTip(hint);
     connect(button, &QToolButton::clicked, this, [this, colour] { emit picked(colour); });
-    return button;
+    return Add(button, colour);
 }
 
-QWidget* ColourPalette::TextEntry(const QString& caption, const QString& hint, const std::function<void()>& onClick)
+QAbstractButton* ColourPalette::TextEntry(const QString& caption, const QString& hint,
+                                          std::optional<ov::Colour> colour)
 {
     auto* button = new QPushButton(caption, this);
     button->setFlat(true);
     button->setToolTip(hint);
-    connect(button, &QPushButton::clicked, this, onClick);
-    return button;
+    connect(button, &QPushButton::clicked, this, [this, colour] {
+        if (colour)
+            emit picked(*colour);
+        else
+            emit otherRequested();
+    });
+    return Add(button, colour);
+}
+
+void ColourPalette::FocusOn(const ov::Colour& colour)
+{
+    QAbstractButton* target = rows_[2].front().button; // the first common colour
+    for (const auto& row : rows_)
+        for (const Entry& entry : row)
+            if (entry.colour == colour)
+                target = entry.button;
+    target->setFocus(Qt::PopupFocusReason);
+}
+
+void ColourPalette::Move(int dx, int dy)
+{
+    for (int y = 0; y < int(rows_.size()); ++y)
+        for (int x = 0; x < int(rows_[y].size()); ++x) {
+            if (!rows_[y][x].button->hasFocus())
+                continue;
+            const auto& row = rows_[std::clamp(y + dy, 0, int(rows_.size()) - 1)];
+            row[std::clamp(x + dx, 0, int(row.size()) - 1)].button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+bool ColourPalette::Navigate(int key, QAbstractButton* focused)
+{
+    switch (key) {
+    case Qt::Key_Left: Move(-1, 0); return true;
+    case Qt::Key_Right: Move(1, 0); return true;
+    case Qt::Key_Up: Move(0, -1); return true;
+    case Qt::Key_Down: Move(0, 1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: focused->click(); return true;
+    default: return false;
+    }
+}
+
+bool ColourPalette::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* entry = static_cast<QAbstractButton*>(watched);
+    switch (e->type()) {
+    case QEvent::KeyPress: return Navigate(static_cast<QKeyEvent*>(e)->key(), entry);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: ShowRaised(entry, e->type() == QEvent::FocusIn); break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 ColorButton::ColorButton(const ov::Colour& colour, QWidget* parent)
@@ -144,6 +228,7 @@ ColorButton::ColorButton(const ov::Colour& colour, QWidget* parent)
         menu_->hide();
         setColour(picked);
     });
+    connect(menu_, &QMenu::aboutToShow, palette, [this, palette] { palette->FocusOn(colour_); });
     connect(palette, &ColourPalette::otherRequested, this, [this] {
         menu_->hide();
         QMetaObject::invokeMethod(this, &ColorButton::PickOtherColour, Qt::QueuedConnection);

@@ -8,27 +8,52 @@
 
 #include <QToolButton>
 
-#include <functional>
+#include <optional>
+#include <vector>
 
+class QAbstractButton;
 class QMenu;
 
 ov::Colour FromQColor(const QColor& colour);
 // The six-digit code of a colour, scheme colours resolved through the application palette.
 QString ColourCode(const ov::Colour& colour);
 
-// The drop-down part: one button per entry, each with its hint.
+// The drop-down part: one button per entry, each with its hint. From the keyboard, the arrows move
+// between entries as they are laid out and Enter, Return or Space picks one.
 class ColourPalette : public QWidget {
     Q_OBJECT
 public:
     explicit ColourPalette(QWidget* parent);
 
+    // Puts the keyboard on the entry of `colour`, or on the first colour when no entry has it.
+    void FocusOn(const ov::Colour& colour);
+
 signals:
     void picked(const ov::Colour& colour);
     void otherRequested();
 
+protected:
+    // The entries' own key handling would take the arrows, so their keys are read here first.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
-    QWidget* Swatch(const ov::Colour& colour, const QString& hint);
-    QWidget* TextEntry(const QString& caption, const QString& hint, const std::function<void()>& onClick);
+    struct Entry {
+        QAbstractButton* button;
+        std::optional<ov::Colour> colour; // none for "Другие цвета..."
+    };
+
+    void AddRow();
+    // Puts `button` at the end of the last row.
+    QAbstractButton* Add(QAbstractButton* button, std::optional<ov::Colour> colour);
+    QAbstractButton* Swatch(const ov::Colour& colour, const QString& hint);
+    // An entry named in words; it picks `colour`, or without one opens the full colour dialog.
+    QAbstractButton* TextEntry(const QString& caption, const QString& hint, std::optional<ov::Colour> colour);
+    // Moves the keyboard one entry along the rows (`dx`) or across them (`dy`), stopping at the edges.
+    void Move(int dx, int dy);
+    // Moves or picks for an arrow, Enter, Return or Space; false for any other key.
+    bool Navigate(int key, QAbstractButton* focused);
+
+    std::vector<std::vector<Entry>> rows_;
 };
 
 class ColorButton : public QToolButton {

@@ -169,6 +169,7 @@ private slots:
     void otherColoursOpensTheColourDialog();
     void schemeColourFollowsTheDesktop();
     void buttonShowsItsColour();
+    void paletteWorksFromTheKeyboard();
     void dialogsTakeTheKeyboard_data();
     void dialogsTakeTheKeyboard();
     void typingStraightIntoTheDialog_data();
@@ -526,6 +527,34 @@ void TestInsertCommands::buttonShowsItsColour()
     QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));
     QVERIFY(PixelsOf(runLine->ColBg, QColor(255, 0, 0)) > 200);
     runLine->hide();
+}
+
+// Space opens the palette on the button's own colour; arrows and Return pick another.
+void TestInsertCommands::paletteWorksFromTheKeyboard()
+{
+    QString first;
+    QString code;
+    QVERIFY(OpenByKey(u"N16"_s, {}, [&](QWidget* dialog) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<ColorButton*>(QApplication::focusWidget());
+        QVERIFY(button);
+        QVERIFY(Drive([&] { QTest::keyClick(button, Qt::Key_Space); }, &QApplication::activePopupWidget,
+                      [&](QWidget* popup) {
+                          QWidget* opened = FocusIn(popup);
+                          QVERIFY(opened);
+                          first = opened->toolTip();
+                          const QImage lookWithKeyboard = opened->grab().toImage();
+                          for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+                              QTest::keyClick(popup->windowHandle(), key);
+                          QVERIFY(opened->grab().toImage() != lookWithKeyboard); // the keyboard's entry stands out
+                          QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+                      }));
+        code = ColourCode(button->colour());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    QCOMPARE(first, u"Автоматически"_s);
+    QCOMPARE(code, u"808000"_s); // second row of common colours, third column
 }
 
 namespace {
