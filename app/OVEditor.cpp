@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -377,9 +378,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
     if (watched == Memo1 && e->type() == QEvent::KeyRelease
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)
         Memo1->RepaintAll();
+    if (watched == Memo1 && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::SHIFT, Qt::Key_F10)) {
+        ShowPopupMenuAtCaret();
+        return true;
+    }
     if (e->type() == QEvent::Hide && IsOwnDialog(watched))
         QTimer::singleShot(0, this, &TForm1::TakeKeyboardBack);
     return QMainWindow::eventFilter(watched, e);
+}
+
+// Shift+F10 opens the context menu as the menu key does: at the caret, through the editor's own
+// handling of a keyboard context menu.
+void TForm1::ShowPopupMenuAtCaret()
+{
+    const QPoint caret = Memo1->cursorRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, Memo1->viewport()->mapToGlobal(caret));
+    QCoreApplication::sendEvent(Memo1->viewport(), &request);
 }
 
 // A dialog or message box of this window itself; those of its dialogs hand the keyboard back to them.

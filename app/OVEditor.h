@@ -85,6 +85,7 @@ private:
     void FitOuterSize();
     bool IsOwnDialog(QObject* object) const;
     void TakeKeyboardBack();
+    void ShowPopupMenuAtCaret();
 
     QUrl startPage_;
     SettingsCommands* settingsCommands_ = nullptr;

@@ -156,6 +156,7 @@ private slots:
     void chordsWithoutACommandTypeNothing();
     void shortcutsComeAfterTheKeysBeforeThem_data();
     void shortcutsComeAfterTheKeysBeforeThem();
+    void shiftF10OpensTheContextMenuAtTheCaret();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -498,6 +499,21 @@ void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem()
     // What the command saw: the selection, or the joined text the Convert dialog showed.
     QCOMPARE(joined + form.Memo1->textCursor().selectedText(), u"Go"_s + line);
     QCOMPARE(form.Memo1->toPlainText(), u"Go"_s + line);
+}
+
+void TestMainWindow::shiftF10OpensTheContextMenuAtTheCaret()
+{
+    FreshForm fresh;
+    TForm1& form = *fresh.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(QApplication::focusWidget(), u"ab cd"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), form.PopupMenu1);
+    const QPoint caret = form.Memo1->viewport()->mapToGlobal(form.Memo1->cursorRect().center());
+    QCOMPARE(form.PopupMenu1->pos(), caret);
+    QTest::keyClick(form.PopupMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!form.PopupMenu1->isVisible());
+    QCOMPARE(form.Memo1->toPlainText(), u"ab cd"_s);
 }
 
 OV_GUI_TEST_MAIN(TestMainWindow)
