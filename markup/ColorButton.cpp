@@ -188,6 +188,19 @@ void ColourPalette::Move(int dx, int dy)
         }
 }
 
+void ColourPalette::Step(int by)
+{
+    std::vector<QAbstractButton*> order;
+    for (const auto& row : rows_)
+        for (const Entry& entry : row)
+            order.push_back(entry.button);
+    const auto focused = std::find_if(order.begin(), order.end(), [](auto* b) { return b->hasFocus(); });
+    if (focused == order.end())
+        return;
+    const auto count = std::ptrdiff_t(order.size());
+    order[((focused - order.begin()) + by + count) % count]->setFocus(Qt::TabFocusReason);
+}
+
 bool ColourPalette::Navigate(int key, QAbstractButton* focused)
 {
     switch (key) {
@@ -195,6 +208,8 @@ bool ColourPalette::Navigate(int key, QAbstractButton* focused)
     case Qt::Key_Right: Move(1, 0); return true;
     case Qt::Key_Up: Move(0, -1); return true;
     case Qt::Key_Down: Move(0, 1); return true;
+    case Qt::Key_Tab: Step(1); return true;
+    case Qt::Key_Backtab: Step(-1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: focused->click(); return true;

@@ -19,7 +19,8 @@ ov::Colour FromQColor(const QColor& colour);
 QString ColourCode(const ov::Colour& colour);
 
 // The drop-down part: one button per entry, each with its hint. From the keyboard, the arrows move
-// between entries as they are laid out and Enter, Return or Space picks one.
+// between entries as they are laid out, Tab and Shift+Tab in reading order, and Enter, Return or
+// Space picks one.
 class ColourPalette : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +51,9 @@ private:
     QAbstractButton* TextEntry(const QString& caption, const QString& hint, std::optional<ov::Colour> colour);
     // Moves the keyboard one entry along the rows (`dx`) or across them (`dy`), stopping at the edges.
     void Move(int dx, int dy);
-    // Moves or picks for an arrow, Enter, Return or Space; false for any other key.
+    // Moves the keyboard `by` entries in reading order, round from the last to the first.
+    void Step(int by);
+    // Moves or picks for an arrow, Tab, Enter, Return or Space; false for any other key.
     bool Navigate(int key, QAbstractButton* focused);
 
     std::vector<std::vector<Entry>> rows_;

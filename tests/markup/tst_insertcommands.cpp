@@ -529,7 +529,7 @@ void TestInsertCommands::buttonShowsItsColour()
     runLine->hide();
 }
 
-// Space opens the palette on the button's own colour; arrows and Return pick another.
+// Space opens the palette on the button's own colour; arrows, Tab, Shift+Tab and Return pick another.
 void TestInsertCommands::paletteWorksFromTheKeyboard()
 {
     QString first;
@@ -545,7 +545,8 @@ void TestInsertCommands::paletteWorksFromTheKeyboard()
                           QVERIFY(opened);
                           first = opened->toolTip();
                           const QImage lookWithKeyboard = opened->grab().toImage();
-                          for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+                          for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
+                                                    Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab})
                               QTest::keyClick(popup->windowHandle(), key);
                           QVERIFY(opened->grab().toImage() != lookWithKeyboard); // the keyboard's entry stands out
                           QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
@@ -554,7 +555,7 @@ void TestInsertCommands::paletteWorksFromTheKeyboard()
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
     QCOMPARE(first, u"Автоматически"_s);
-    QCOMPARE(code, u"808000"_s); // second row of common colours, third column
+    QCOMPARE(code, u"008000"_s); // second row of common colours, fourth column
 }
 
 namespace {
