@@ -101,15 +101,15 @@ ColourPalette::ColourPalette(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    AddRow();
+    rows_.emplace_back();
     layout->addWidget(TextEntry(u"Без цвета"_s, u"Без цвета"_s, ov::Colour::NoColour()));
-    AddRow();
+    rows_.emplace_back();
     layout->addWidget(TextEntry(u"Автоматически"_s, u"Автоматически"_s, ov::Colour::Automatic()));
     auto* common = new QGridLayout;
     common->setSpacing(2);
     for (int i = 0; i < int(CommonColours.size()); ++i) {
         if (i % SwatchColumns == 0)
-            AddRow();
+            rows_.emplace_back();
         const ov::Colour colour = FromCode(CommonColours[i]);
         common->addWidget(Swatch(colour, ColourCode(colour)), i / SwatchColumns, i % SwatchColumns);
     }
@@ -117,20 +117,15 @@ ColourPalette::ColourPalette(QWidget* parent)
     scheme->setSpacing(2);
     for (int i = 0; i < int(SchemeColours.size()); ++i) {
         if (i % SwatchColumns == 0)
-            AddRow();
+            rows_.emplace_back();
         const auto& [role, name] = SchemeColours[i];
         scheme->addWidget(Swatch(ov::Colour::FromScheme(role), QString::fromUtf16(name)), i / SwatchColumns,
                           i % SwatchColumns);
     }
     layout->addLayout(common);
     layout->addLayout(scheme);
-    AddRow();
-    layout->addWidget(TextEntry(u"Другие цвета..."_s, u"Другие цвета"_s, std::nullopt));
-}
-
-void ColourPalette::AddRow()
-{
     rows_.emplace_back();
+    layout->addWidget(TextEntry(u"Другие цвета..."_s, u"Другие цвета"_s, std::nullopt));
 }
 
 QAbstractButton* ColourPalette::Add(QAbstractButton* button, std::optional<ov::Colour> colour)

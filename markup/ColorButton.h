@@ -43,7 +43,6 @@ private:
         std::optional<ov::Colour> colour; // none for "Другие цвета..."
     };
 
-    void AddRow();
     // Puts `button` at the end of the last row.
     QAbstractButton* Add(QAbstractButton* button, std::optional<ov::Colour> colour);
     QAbstractButton* Swatch(const ov::Colour& colour, const QString& hint);
@@ -56,7 +55,7 @@ private:
     // Moves or picks for an arrow, Tab, Enter, Return or Space; false for any other key.
     bool Navigate(int key, QAbstractButton* focused);
 
-    std::vector<std::vector<Entry>> rows_;
+    std::vector<std::vector<Entry>> rows_; // as laid out, top to bottom
 };
 
 class ColorButton : public QToolButton {
