@@ -57,11 +57,12 @@ Recovery::Recovery(TForm1& form, const QString& folder)
     timer_.callOnTimeout(this, &Recovery::WriteNow);
     QTextDocument* document = form.Memo1->document();
     connect(document, &QTextDocument::contentsChanged, this, &Recovery::TextChanged);
-    connect(document, &QTextDocument::modificationChanged, this, [this](bool changed) {
-        if (!changed)
-            Remove();
-    });
+    // The changed mark alone never removes the copy: a command may clear and set it again inside
+    // one edit. It is looked at once the text has rested, like the text itself.
+    connect(document, &QTextDocument::modificationChanged, this, &Recovery::TextChanged);
     connect(form.Documents, &DocumentCommands::textDiscarded, this, &Recovery::Remove);
+    // Saved or opened, the editor holds exactly what its file does.
+    connect(form.Documents, &DocumentCommands::fileUsed, this, &Recovery::Remove);
 }
 
 Recovery::~Recovery()
@@ -99,14 +100,26 @@ void Recovery::Write(Snapshot snapshot)
 
 void Recovery::WriteNow()
 {
-    if (!lock_ || !form_.Memo1->document()->isModified())
+    if (!lock_)
         return;
+    if (!DiffersFromFile()) {
+        Remove();
+        return;
+    }
     // One write at a time: while the last one runs, this one waits for another pause.
     if (writing_.valid() && writing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         timer_.start();
         return;
     }
     writing_ = std::async(std::launch::async, &Recovery::Write, TakeSnapshot());
+}
+
+// An untitled document has no file: only a text of its own is worth keeping.
+bool Recovery::DiffersFromFile() const
+{
+    if (!form_.Memo1->document()->isModified())
+        return false;
+    return form_.FileName != Strings::UntitledName() || !form_.Memo1->document()->isEmpty();
 }
 
 void Recovery::WaitForWrite()

@@ -1,9 +1,10 @@
 #pragma once
 // Keeps a document with unsaved changes safe from a run that ends without saving. Shortly after
 // the text changes, the text and its name go to a recovery file of this running copy in the
-// user's data folder; the file goes again once the document is saved, discarded or the window is
-// closed. Each running copy holds a lock beside its recovery file, so a copy that starts later
-// offers back only what copies that are no longer running left behind.
+// user's data folder. The file goes again once the document is saved, opened or discarded, the
+// window is closed, or the text is back to what its file holds. Each running copy holds a lock
+// beside its recovery file, so a copy that starts later offers back only what copies that are no
+// longer running left behind.
 
 #include <QLockFile>
 #include <QObject>
@@ -41,6 +42,7 @@ private:
     static void Write(Snapshot snapshot);
     void TextChanged();
     void WriteNow();
+    bool DiffersFromFile() const;
     void WaitForWrite();
     void Remove();
     void RemoveStaleLocks();

@@ -8,14 +8,20 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +70,169 @@ int RunChild(const QString& file)
     return QApplication::exec();
 }
 
+// The document of the command children: a link to edit on its last line.
+const QByteArray LinkFileBytes = "\xCF\xF0\xE8\xE2\xE5\xF2\r\n^url^http://a.b^Home^";
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Runs `answer` on the next modal window as soon as it opens.
+void AnswerNextModal(const std::function<void(QWidget*)>& answer)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            timer->deleteLater();
+            timer->stop();
+            answer(window);
+        }
+    });
+    timer->start(5);
+}
+
+// Types a digit into every empty box of the dialog, which each dialog takes, then presses Enter
+// where the dialog put the focus.
+void FillAndAccept(QWidget* dialog)
+{
+    if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+        return;
+    for (auto* box : dialog->findChildren<QLineEdit*>())
+        if (box->isVisible() && box->text().isEmpty())
+            QTest::keyClicks(box, u"7"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void AcceptNextModal()
+{
+    AnswerNextModal(&FillAndAccept);
+}
+
+// Opens the main menu that holds `item` with the mouse and clicks the item.
+void ChooseFromMenu(TForm1& form, const char* item)
+{
+    QAction* action = form.Item(item);
+    for (QAction* top : form.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || !menu->actions().contains(action))
+            continue;
+        QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(top).center());
+        if (QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+    }
+}
+
+void DropText(TForm1& form, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QWidget* target = form.Memo1->viewport();
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+void ReplaceAll(TForm1& form, const QString& what, const QString& with)
+{
+    Press(Qt::Key_R, Qt::AltModifier);
+    auto* dialog = form.findChild<QDialog*>(u"ReplaceDialog"_s);
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+        return;
+    dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(what);
+    dialog->findChild<QLineEdit*>(u"ReplaceText"_s)->setText(with);
+    AcceptNextModal(); // the count of replacements
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"ReplaceAllButton"_s), Qt::LeftButton);
+}
+
+// A command that changes the text, or might, given the way a user gives it. The child has typed
+// "typed" and a line break at the start of `LinkFileBytes`, and its caret stands after them.
+struct TextCommand {
+    const char* name;
+    bool changesText;
+    std::function<void(TForm1&)> run;
+};
+
+const std::vector<TextCommand>& TextCommands()
+{
+    static const std::vector<TextCommand> commands{
+        {"more typing", true, [](TForm1&) { QTest::keyClicks(QApplication::focusWidget(), u" more"_s); }},
+        {"Ctrl+Enter line break", true, [](TForm1&) { Press(Qt::Key_Return, Qt::ControlModifier); }},
+        {"Ctrl+L link dialog", true, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_L, Qt::ControlModifier); }},
+        {"Ctrl+U user prompt", true, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_U, Qt::ControlModifier); }},
+        {"Ctrl+R rubric prompt", true, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_R, Qt::ControlModifier); }},
+        {"Ctrl+F file prompt", true, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_F, Qt::ControlModifier); }},
+        {"Ctrl+I image", true, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_I, Qt::ControlModifier); }},
+        {"Ctrl+Alt+I sized image", true,
+         [](TForm1&) { AcceptNextModal(); Press(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier); }},
+        {"Ctrl+Alt+L image link", true,
+         [](TForm1&) { AcceptNextModal(); Press(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier); }},
+        {"running line from the menu", true, [](TForm1& form) { AcceptNextModal(); ChooseFromMenu(form, "N16"); }},
+        {"colour code from the menu", true, [](TForm1& form) { AcceptNextModal(); ChooseFromMenu(form, "N32"); }},
+        {"Ctrl+E and OK on the link", false,
+         [](TForm1&) {
+             Press(Qt::Key_End, Qt::ControlModifier);
+             Press(Qt::Key_Left);
+             Press(Qt::Key_Left);
+             AcceptNextModal();
+             Press(Qt::Key_E, Qt::ControlModifier);
+         }},
+        {"Replace All", true,
+         [](TForm1& form) {
+             Press(Qt::Key_Home, Qt::ControlModifier);
+             ReplaceAll(form, u"typed"_s, u"replaced"_s);
+         }},
+        {"Clear from the menu", true, [](TForm1& form) { ChooseFromMenu(form, "clear1"); }},
+        {"Ctrl+X cut", true,
+         [](TForm1&) {
+             Press(Qt::Key_Up, Qt::ShiftModifier);
+             Press(Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"Ctrl+V paste", true,
+         [](TForm1&) {
+             Press(Qt::Key_Up, Qt::ShiftModifier);
+             Press(Qt::Key_C, Qt::ControlModifier);
+             Press(Qt::Key_End, Qt::ControlModifier);
+             Press(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"text dropped on the editor", true, [](TForm1& form) { DropText(form, u"dropped "_s); }},
+        {"Ctrl+Z undo of a deletion", false,
+         [](TForm1&) {
+             Press(Qt::Key_Up, Qt::ShiftModifier);
+             Press(Qt::Key_Delete);
+             Press(Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"Copy all from the menu", false, [](TForm1& form) { ChooseFromMenu(form, "N5"); }},
+        {"F2 Convert and OK", false, [](TForm1&) { AcceptNextModal(); Press(Qt::Key_F2); }},
+    };
+    return commands;
+}
+
+// The child run of every command: the window on the file given, a line typed; once that is kept
+// aside, the command runs. It reports the text before and after the command and waits to be
+// killed.
+int RunCommandChild(const QString& file, int command)
+{
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form))
+        return 2;
+    form.OpenAtStart(file);
+    TypeInto(form, u"typed"_s);
+    if (!QTest::qWaitFor([] { return !RecoveryFiles().isEmpty(); }, 20000))
+        return 3;
+    const QString before = RawText(form);
+    TextCommands()[std::size_t(command)].run(form);
+    QTest::qWait(100);
+    QTextStream(stdout) << before.toUtf8().toBase64() << ' ' << RawText(form).toUtf8().toBase64() << Qt::endl;
+    return QApplication::exec();
+}
+
 // Settings and data folders of their own for the windows of one test.
 struct Folders {
     Folders()
@@ -99,6 +268,7 @@ private slots:
     void leftoverIsOffered_data();
     void leftoverIsOffered();
     void recoveryAfterKill();
+    void keptAfterEveryCommand();
 };
 
 void TestRecovery::writtenAfterAPauseNeverOnTheKeystroke()
@@ -269,12 +439,79 @@ void TestRecovery::recoveryAfterKill()
     QVERIFY(!RecoveryFiles().contains(childFile));
 }
 
+// The text kept aside in the recovery folder under `dataHome`, or a null string.
+QString KeptText(const QString& dataHome)
+{
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    const QStringList files = RecoveryFiles();
+    if (files.size() != 1)
+        return {};
+    const auto doc = ov::DecodeRecovery(ReadFile(QDir(DataFolder()).filePath(files[0])).toStdString());
+    return doc ? QString::fromStdString(doc->text) : QString();
+}
+
+// Each command runs in a child of its own once its typing is kept aside; when the child is killed,
+// the copy holds the text as the command left it, and the next start offers exactly that. The
+// children run side by side, each with folders of its own.
+void TestRecovery::keptAfterEveryCommand()
+{
+    Folders folders;
+    const QString path = folders.Path(u"page.ov"_s);
+    WriteFile(path, LinkFileBytes);
+    struct Child {
+        ~Child()
+        {
+            process.kill();
+            process.waitForFinished();
+        }
+        QTemporaryDir config, data;
+        QProcess process;
+    };
+    std::vector<std::unique_ptr<Child>> children;
+    for (std::size_t i = 0; i < TextCommands().size(); ++i) {
+        auto& child = *children.emplace_back(std::make_unique<Child>());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, child.config.path());
+        env.insert(u"XDG_DATA_HOME"_s, child.data.path());
+        child.process.setProcessEnvironment(env);
+        child.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.process.start(QCoreApplication::applicationFilePath(), {u"--command"_s, path, QString::number(i)});
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const QString name = QString::fromLatin1(TextCommands()[i].name);
+        QProcess& process = children[i]->process;
+        QVERIFY2(process.waitForStarted(), qPrintable(name));
+        QVERIFY2(QTest::qWaitFor([&] { return process.canReadLine() || process.state() != QProcess::Running; }, 90000),
+                 qPrintable(name));
+        const QList<QByteArray> texts = process.readLine().chopped(1).split(' ');
+        QVERIFY2(texts.size() == 2, qPrintable(name));
+        const QString before = QString::fromUtf8(QByteArray::fromBase64(texts[0]));
+        const QString after = QString::fromUtf8(QByteArray::fromBase64(texts[1]));
+        QVERIFY2((before != after) == TextCommands()[i].changesText, qPrintable(name + u": "_s + after));
+        const QString data = children[i]->data.path();
+        QVERIFY2(QTest::qWaitFor([&] { return KeptText(data) == after; }, 10000),
+                 qPrintable(name + u": kept "_s + KeptText(data)));
+        ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished());
+
+        MessageBoxCatcher boxes;
+        boxes.answers << QMessageBox::NoButton;
+        auto next = ShownForm();
+        QVERIFY(next);
+        next->OpenAtStart({});
+        QVERIFY2(boxes.seen.size() == 1, qPrintable(name));
+        QVERIFY2(RawText(*next) == after, qPrintable(name + u": restored "_s + RawText(*next)));
+    }
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--child")
         return RunChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--command")
+        return RunCommandChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TestRecovery test;
     return QTest::qExec(&test, argc, argv);
 }
