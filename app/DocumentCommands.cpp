@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,12 @@ constexpr std::size_t MaxDocumentBytes = std::size_t(256) << 20;
 
 class StandardDocumentDialogs final : public DocumentDialogs {
 public:
-    explicit StandardDocumentDialogs(QWidget* parent) : parent_(parent) {}
+    // The file dialogs open in the folder `startFolder` gives at the time; an empty one is the working directory.
+    StandardDocumentDialogs(QWidget* parent, std::function<QString()> startFolder)
+        : parent_(parent)
+        , startFolder_(std::move(startFolder))
+    {
+    }
 
     QString OpenPath() override { return Run(QFileDialog::AcceptOpen); }
     QString SavePath() override { return Run(QFileDialog::AcceptSave); }
@@ -66,7 +72,7 @@ private:
     // Neither dialog asks for the file to exist or warns before replacing one.
     QString Run(QFileDialog::AcceptMode mode)
     {
-        QFileDialog dialog(parent_);
+        QFileDialog dialog(parent_, QString(), startFolder_());
         dialog.setAcceptMode(mode);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(FileFilter);
@@ -80,6 +86,7 @@ private:
     }
 
     QWidget* parent_;
+    std::function<QString()> startFolder_;
 };
 
 QString CannotOpen(const QString& path, const QString& reason)
@@ -97,7 +104,7 @@ QString Reason(const ov::FileError& error)
 {
     switch (error.kind) {
     case ov::FileError::Kind::NotRegularFile:
-        return u"It is not a regular file but a pipe, a device or a socket."_s;
+        return u"Это не обычный файл, а канал, устройство или сокет."_s;
     case ov::FileError::Kind::TooLarge: return u"Text exceeds memo capacity"_s;
     case ov::FileError::Kind::System: break;
     }
@@ -133,7 +140,7 @@ QString DisplayName(const QString& fileName)
 DocumentCommands::DocumentCommands(TForm1* form)
     : QObject(form)
     , form_(form)
-    , dialogs_(std::make_unique<StandardDocumentDialogs>(form))
+    , dialogs_(std::make_unique<StandardDocumentDialogs>(form, [this] { return StartFolder(); }))
 {
     connect(form->Item("new1"), &QAction::triggered, this, &DocumentCommands::new1Click);
     connect(form->Item("open1"), &QAction::triggered, this, &DocumentCommands::open1Click);
@@ -215,7 +222,7 @@ bool DocumentCommands::Load(const QString& path)
     QString text(qsizetype(file.bytes.size()), Qt::Uninitialized);
     const auto size = ov::DecodeDocument(file.bytes, reinterpret_cast<char16_t*>(text.data()));
     if (!size) {
-        dialogs_->ShowError(CannotOpen(path, u"The file holds a NUL byte, which a text document cannot contain."_s));
+        dialogs_->ShowError(CannotOpen(path, u"В файле есть нулевой байт (NUL), которого не бывает в текстовом документе."_s));
         return false;
     }
     text.truncate(qsizetype(*size));
@@ -249,7 +256,8 @@ bool DocumentCommands::Write(const QString& path)
 bool DocumentCommands::AskUnmappable(const ov::DocumentCheck& check)
 {
     const int revision = form_->Memo1->document()->revision();
-    return dialogs_->Ask(UnmappableQuestion(check), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+    return dialogs_->AskDefault(UnmappableQuestion(check), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes
         && form_->Memo1->document()->revision() == revision;
 }
 
@@ -296,7 +304,14 @@ bool DocumentCommands::WriteChecked(const QString& path)
 void DocumentCommands::Remember(const QString& path)
 {
     stamp_ = seen_ = StampOf(path);
+    lastFolder_ = QFileInfo(path).absolutePath();
     emit fileUsed(path);
+}
+
+// The folder of the document; for an untitled one, the folder of the file last opened or saved.
+QString DocumentCommands::StartFolder() const
+{
+    return form_->FileName == Strings::UntitledName() ? lastFolder_ : QFileInfo(form_->FileName).absolutePath();
 }
 
 // Asks before a save replaces the open file when another program has changed it since it was

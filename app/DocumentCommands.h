@@ -85,10 +85,12 @@ private:
     void Remember(const QString& path);
     bool MayOverwrite(const QString& path);
     void CheckOutsideChange();
+    QString StartFolder() const;
 
     TForm1* form_;
     std::unique_ptr<DocumentDialogs> dialogs_;
     ov::FileStamp stamp_; // of `FileName` on disk when last opened or saved; none while untitled
     ov::FileStamp seen_;  // the last version on disk the user was asked about
     bool checking_ = false;
+    QString lastFolder_; // of the file last opened or saved in this run
 };

@@ -9,6 +9,7 @@
 #include "app/SettingsFile.h"
 
 #include "about/AboutForm.h"
+#include "app/CaptionRoom.h"
 #include "app/DocumentCommands.h"
 #include "browser/BrowserPage.h"
 #include "editor/FinishForm.h"
@@ -179,6 +180,7 @@ TForm1::TForm1(const QUrl& startPage, QWidget* parent)
     setFont(QFont(u"Tahoma"_s, 8));
     setGeometry(374, 402, 695, 544);
     qApp->installEventFilter(this); // to see this window's dialogs close
+    new CaptionRoom(this);
     BuildStatusBar();
     BuildPages();
     BuildMainMenu();

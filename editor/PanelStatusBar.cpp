@@ -35,9 +35,25 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent
         label->setAlignment(entry.alignment | Qt::AlignVCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        addWidget(label);
-        panels_.append(label);
+        AddPanel(label);
     }
+    // Takes the room right of the last panel, so the panels stay side by side from the left.
+    addPermanentWidget(new QWidget(this), 1);
+}
+
+// A message shown in the bar takes the place of the first panel, which keeps its room meanwhile;
+// the panels after it (the caret's row and column among them) stay in view.
+void PanelStatusBar::AddPanel(QLabel* label)
+{
+    if (panels_.isEmpty()) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+        addWidget(label);
+    } else {
+        addPermanentWidget(label);
+    }
+    panels_.append(label);
 }
 
 // The first panel gives up width in a bar too narrow for all of them, so the others stay whole

@@ -2,7 +2,7 @@
 // A status bar of text panels, each of its own width; in a narrow window the first one gives
 // way, and the others widen to show a text longer than their width. Like a panel-mode status
 // bar, it also holds a single text that other code may set; that text is kept but never shown
-// while the panels are.
+// while the panels are. A message shown for a while covers the first panel alone.
 
 #include <QStatusBar>
 #include <QString>
@@ -35,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void AddPanel(QLabel* label);
     void FitFirstPanel();
     int FirstPanelNarrowest() const;
 

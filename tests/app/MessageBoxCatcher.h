@@ -17,6 +17,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 seen << box->windowTitle() + QStringLiteral(": ") + box->text();
                 defaults << box->standardButton(box->defaultButton());
+                widths << box->width();
                 Answer(box);
             }
         });
@@ -26,6 +27,7 @@ public:
     QStringList seen;
     // The default button of each box, NoButton when it has none.
     QList<QMessageBox::StandardButton> defaults;
+    QList<int> widths; // of each box as shown
     // Buttons to press, one per box in turn; NoButton presses Enter, which takes the default
     // button. With none left a box is closed with Ok.
     QList<QMessageBox::StandardButton> answers;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QWindow>
@@ -112,6 +113,29 @@ struct stat Stat(const QString& path)
     return st;
 }
 
+// Presses `key` in the window and answers the file dialog it opens: `path` is chosen, or with none
+// the dialog is cancelled. Gives the folder the dialog opened in.
+QString DialogFolder(TForm1& form, QKeyCombination key, const QString& path = {})
+{
+    QString folder = u"<no dialog>"_s;
+    QObject answering; // stops the answer when no dialog opens
+    AnswerModal<QFileDialog>(&answering, [&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    // The offscreen platform does not give the window back its activation after a dialog.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return u"<window not active>"_s;
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    return folder;
+}
+
 QString Untitled()
 {
     return u"Без имени.ov - Orvanta Page Editor|Без имени.ov|Без имени.ov"_s;
@@ -141,10 +165,12 @@ private slots:
     void insertionStaysChangedAfterUndo();
     void unmappableCharacterIsAskedAbout_data();
     void unmappableCharacterIsAskedAbout();
+    void enterOnTheUnmappableQuestionWritesNothing();
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
     void fullDiskKeepsOldFileAndChangedText_data();
     void fullDiskKeepsOldFileAndChangedText();
+    void fileDialogsStartInTheDocumentsFolder();
 };
 
 void TestDocumentCommands::namesAreShownAsWritten_data()
@@ -288,13 +314,13 @@ void TestDocumentCommands::failuresChangeNothing_data()
     QTest::newRow("open a folder") << u"open1"_s << u"folder"_s << u"Cannot open file \"%1\". "_s;
     QTest::newRow("open a file with a NUL byte")
         << u"open1"_s << u"nul.ov"_s
-        << u"Cannot open file \"%1\". The file holds a NUL byte, which a text document cannot contain."_s;
+        << u"Cannot open file \"%1\". В файле есть нулевой байт (NUL), которого не бывает в текстовом документе."_s;
     QTest::newRow("save into a missing folder")
         << u"saveas1"_s << u"nowhere/page.ov"_s << u"Cannot create file \"%1\". "_s;
     QTest::newRow("save onto a folder") << u"saveas1"_s << u"folder"_s << u"Cannot create file \"%1\". "_s;
     QTest::newRow("save where the folder is a file")
         << u"saveas1"_s << u"plain.txt/page.ov"_s << u"Cannot create file \"%1\". "_s;
-    const QString notRegular = u"It is not a regular file but a pipe, a device or a socket."_s;
+    const QString notRegular = u"Это не обычный файл, а канал, устройство или сокет."_s;
     QTest::newRow("open a pipe") << u"open1"_s << u"pipe"_s << u"Cannot open file \"%1\". "_s + notRegular;
     QTest::newRow("save onto a pipe") << u"saveas1"_s << u"pipe"_s << u"Cannot create file \"%1\". "_s + notRegular;
     QTest::newRow("open /dev/zero") << u"open1"_s << u"/dev/zero"_s << u"Cannot open file \"%1\". "_s + notRegular;
@@ -524,6 +550,31 @@ void TestDocumentCommands::unmappableCharacterIsAskedAbout()
     QCOMPARE(files.size(), 1 + int((target == u"new" || target == u"hard link") && QFile::exists(path)));
 }
 
+// The window's own question box: Enter takes the answer that loses nothing.
+void TestDocumentCommands::enterOnTheUnmappableQuestionWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.ov"_s);
+    Write(path, "old");
+    MessageBoxCatcher boxes;
+    boxes.answers << QMessageBox::NoButton;
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.Documents->OpenFile(path));
+    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QGuiApplication::clipboard()->setText(u"😀"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].contains(u"U+1F600"_s), qPrintable(boxes.seen[0]));
+    QCOMPARE(boxes.defaults, QList{QMessageBox::No});
+    QCOMPARE(Read(path), "old"_ba);
+    QVERIFY(form.Memo1->document()->isModified());
+    form.Memo1->document()->setModified(false);
+}
+
 void TestDocumentCommands::saveKeepsWhatTheFileIs_data()
 {
     QTest::addColumn<QString>("kind");
@@ -633,6 +684,30 @@ void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), hardLinked ? 2 : 1); // no copy left
     QVERIFY(!form.close()); // the question about the changed text, closed without an answer
     QCOMPARE(boxes.seen.size(), 2);
+}
+
+// Each dialog opens in the document's folder; an untitled document's, in the folder last used.
+void TestDocumentCommands::fileDialogsStartInTheDocumentsFolder()
+{
+    QTemporaryDir dir;
+    for (const QString& folder : {u"a"_s, u"b"_s, u"c"_s})
+        QVERIFY(QDir(dir.path()).mkdir(folder));
+    Write(dir.filePath(u"a/one.ov"_s), "one");
+    Write(dir.filePath(u"c/three.ov"_s), "three");
+    TForm1 form(QUrl(u"about:blank"_s));
+    form.show();
+    QStringList folders;
+    DialogFolder(form, Qt::CTRL | Qt::Key_O, dir.filePath(u"a/one.ov"_s));
+    folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
+    QCOMPARE(DialogFolder(form, Qt::CTRL | Qt::Key_N), u"<no dialog>"_s);
+    folders << DialogFolder(form, Qt::CTRL | Qt::Key_S, dir.filePath(u"b/two.ov"_s)); // Save As, untitled
+    QCOMPARE(form.FileName, dir.filePath(u"b/two.ov"_s));
+    QCOMPARE(DialogFolder(form, Qt::CTRL | Qt::Key_N), u"<no dialog>"_s);
+    folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
+    QVERIFY(form.Documents->OpenFile(dir.filePath(u"c/three.ov"_s))); // as a recent or dropped file
+    folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
+    QCOMPARE(folders, QStringList({dir.filePath(u"a"_s), dir.filePath(u"a"_s),
+                                   dir.filePath(u"b"_s), dir.filePath(u"c"_s)}));
 }
 
 QTEST_MAIN(TestDocumentCommands)

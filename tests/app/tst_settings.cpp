@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLibraryInfo>
@@ -70,6 +71,7 @@ private slots:
     void unwritableSettingsFolderIsReportedOnce();
     void fontDialogOpensOnItsOwnLastChoice();
     void untouchedFontDialogKeepsTheDrawnFace();
+    void styleChosenByNameLeavesTheColouringRegular();
     void badStoredValuesGiveAUsableWindow_data();
     void badStoredValuesGiveAUsableWindow();
     void keyboardIsInTheEditorAfterStartUp_data();
@@ -297,6 +299,35 @@ void TestSettings::untouchedFontDialogKeepsTheDrawnFace()
     QCOMPARE(after.styleName(), before.styleName());
     QCOMPARE(after.weight(), before.weight());
     QCOMPARE(after.pointSize(), 10);
+}
+
+// The dialog gives a style by its name as well as by weight; the editor is bold, the colouring
+// draws the same face and size in the regular style.
+void TestSettings::styleChosenByNameLeavesTheColouringRegular()
+{
+    auto form = Start();
+    form->Memo1->setPlainText(u"Home"_s);
+    QString named;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setCurrentFont(QFontDatabase::font(u"DejaVu Sans Mono"_s, u"Bold"_s, 14));
+        named = dialog->currentFont().styleName();
+        dialog->accept();
+    });
+    form->Item("N3")->trigger();
+    QCOMPARE(named, u"Bold"_s);
+    QVERIFY(QFontInfo(form->Memo1->font()).bold());
+    const auto paint = [&] {
+        QCoreApplication::processEvents(); // the editor takes the keyboard back from the dialog
+        form->Memo1->clearFocus();          // and gives it up again, so no caret is drawn
+        QCoreApplication::processEvents();
+        return form->Memo1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage chosen = paint();
+    form->Memo1->setFont(QFont(u"DejaVu Sans Mono"_s, 14));
+    QVERIFY(!QFontInfo(form->Memo1->font()).bold());
+    QCOMPARE(chosen, paint());
 }
 
 // The offscreen screen is 800 x 800; windows there have no frame, so outer and inner bounds agree.

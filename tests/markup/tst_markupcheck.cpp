@@ -58,6 +58,7 @@ private slots:
     void marksFollowTyping();
     void nextProblemCyclesWithF8();
     void nextProblemWithNoneSaysSo();
+    void panelsStayBesideTheMessage();
 
 private:
     // Puts `text` in the editor and waits for the check that follows the pause in typing.
@@ -240,6 +241,39 @@ void TestMarkupCheck::nextProblemWithNoneSaysSo()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     QTRY_COMPARE(boxes.seen, QStringList{u"Orvanta Page Editor: Ошибок разметки нет"_s});
     QVERIFY(!memo_->textCursor().hasSelection());
+    // A window manager writes the caption in bold, beside the window icon and three buttons.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int captionRoom = metrics.horizontalAdvance(u"Orvanta Page Editor"_s) + 6 * metrics.height();
+    QVERIFY2(boxes.widths[0] >= captionRoom, qPrintable(u"%1 < %2"_s.arg(boxes.widths[0]).arg(captionRoom)));
+}
+
+// The message covers the document name for a while; the caret's row and column and the count
+// stay where they were, up to date.
+void TestMarkupCheck::panelsStayBesideTheMessage()
+{
+    SetText(u"ok\nab ^url^^x^"_s);
+    PanelStatusBar* bar = form_->StatusBar1;
+    const auto panel = [bar](int index) { return bar->findChild<QLabel*>(u"Panel%1"_s.arg(index)); };
+    // Text, left edge and visibility of panels 1 to 3.
+    const auto shown = [&] {
+        QStringList panels;
+        for (int i = 1; i < bar->panelCount(); ++i)
+            panels << u"%1 at %2%3"_s.arg(panel(i)->text()).arg(panel(i)->x()).arg(panel(i)->isVisible() ? u""_s : u" hidden"_s);
+        return panels.join(u", "_s);
+    };
+    const QString expected = u"2 at %1, 3 at %2, 1 ош. at %3"_s.arg(panel(1)->x()).arg(panel(2)->x()).arg(panel(3)->x());
+    const QRect nameArea(0, 0, panel(1)->x(), bar->height());
+    const QImage name = bar->grab(nameArea).toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QCOMPARE(bar->currentMessage(), u"Нет адреса ссылки"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), expected);
+    QVERIFY(bar->grab(nameArea).toImage() != name); // the message is drawn there
+    bar->clearMessage();
+    QVERIFY(panel(0)->isVisible());
+    QCOMPARE(panel(0)->text(), u"Без имени.ov"_s);
 }
 
 OV_GUI_TEST_MAIN(TestMarkupCheck)
