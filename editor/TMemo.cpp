@@ -5,6 +5,7 @@
 #include "editor/PanelStatusBar.h"
 #include "editor/RowCounter.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -239,6 +240,7 @@ TMemo::TMemo(QWidget* parent)
     typing_.setSingleShot(true);
     typing_.setInterval(0);
     connect(&typing_, &QTimer::timeout, this, &TMemo::FinishTyping);
+    qApp->installEventFilter(this);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
         if (!undoing_)
@@ -403,13 +405,15 @@ void TMemo::UpdateCaretStatus()
     statusLink_->setPanelText(2, QString::number(CaretColumn()));
 }
 
-std::u16string_view TMemo::RawText() const
+std::u16string_view TMemo::RawText()
 {
+    FinishTyping();
     return mirror_.RawText(document());
 }
 
-QString TMemo::PlainText() const
+QString TMemo::PlainText()
 {
+    FinishTyping();
     return WithLineFeeds(document()->toRawText());
 }
 
@@ -429,6 +433,7 @@ void TMemo::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly() || !source->hasText())
         return;
+    FinishTyping();
     QTextCursor cursor = textCursor();
     cursor.insertText(source->text());
     setTextCursor(cursor);
@@ -437,6 +442,7 @@ void TMemo::insertFromMimeData(const QMimeData* source)
 
 void TMemo::InsertAtCaret(const QString& text)
 {
+    FinishTyping();
     textCursor().insertText(text);
     ensureCursorVisible();
     ForgetUndo();
@@ -456,6 +462,7 @@ void TMemo::ForgetUndo()
 
 void TMemo::Undo()
 {
+    FinishTyping();
     const bool redoing = lastWasUndo_;
     undoing_ = true;
     if (redoing)
@@ -500,6 +507,8 @@ void TMemo::keyPressEvent(QKeyEvent* e)
 {
     UpdateCaretStatus();
     if (WaitsToType(e)) {
+        if (typed_.isEmpty())
+            typedAt_ = textCursor();
         typed_ += e->text();
         typing_.start();
         e->accept();
@@ -543,8 +552,37 @@ void TMemo::FinishTyping()
     typing_.stop();
     if (typed_.isEmpty())
         return;
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, std::exchange(typed_, {}));
-    QPlainTextEdit::keyPressEvent(&typed);
+    const bool caretThere = textCursor() == typedAt_;
+    QTextCursor at = std::exchange(typedAt_, {});
+    at.insertText(std::exchange(typed_, {}));
+    if (caretThere)
+        ensureCursorVisible();
+}
+
+// What the user does with the mouse, a drop, a shortcut or a window's close button while keys
+// wait, in this window or another, comes after them. Keys go to the editor while it has the focus
+// and losing it puts them in, so other keys need no look here.
+bool TMemo::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::Shortcut:
+    case QEvent::Close: FinishTyping(); break;
+    default: break;
+    }
+    return QPlainTextEdit::eventFilter(watched, e);
+}
+
+// Every caret a command sets goes through here: the keys go in first, at their place, and the
+// cursor given, which moves with the text, still marks what the command chose.
+void TMemo::doSetTextCursor(const QTextCursor& cursor)
+{
+    FinishTyping();
+    QPlainTextEdit::doSetTextCursor(cursor);
 }
 
 // Lets the base class handle `e` as if it came with other modifiers and text.
@@ -808,13 +846,6 @@ QString TMemo::MarkMessagesAt(QPointF point) const
 
 bool TMemo::viewportEvent(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::DragEnter:
-    case QEvent::ContextMenu: FinishTyping(); break;
-    default: break;
-    }
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
         const QString messages = MarkMessagesAt(help->pos());

@@ -51,11 +51,13 @@ public:
     // it is (what toRawText() gives), from a copy kept up to date edit by edit; after the whole
     // text was set anew, the first call makes that copy. Valid until the text changes. A reader
     // that needs a string of its own takes toRawText(): copying out of this costs as much.
-    std::u16string_view RawText() const;
+    // Keys still waiting to be typed go in first, so the reader sees them.
+    std::u16string_view RawText();
 
     // The whole text and the selected text with '\n' between lines and every other character as
-    // it is: toPlainText() would make no-break spaces plain ones.
-    QString PlainText() const;
+    // it is: toPlainText() would make no-break spaces plain ones. The whole text has the keys still
+    // waiting in it.
+    QString PlainText();
     QString SelectedPlainText() const;
 
     // Replaces the selection (or inserts at the caret) with `text`, caret after it; not undoable.
@@ -79,7 +81,10 @@ public:
 
     // Puts in the text typed on a long line that is still waiting: there, keys that arrive
     // together are inserted as one edit, so the line is laid out once for all of them instead of
-    // once a key. Every other key, click, focus change or menu shortcut puts them in first.
+    // once a key. They go in where they were typed, wherever the caret is now. Whatever else the
+    // user does puts them in first (any other key, a click or drop anywhere, a shortcut, a focus
+    // change, closing a window), and so do the editor's own calls that set the caret, change or
+    // read the text.
     void FinishTyping();
 
     // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
@@ -92,6 +97,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void doSetTextCursor(const QTextCursor& cursor) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -155,5 +162,6 @@ private:
     QList<ProblemMark> marks_;
     mutable RowCounter rowCounter_;
     QString typed_; // typed on a long line, inserted once the keys that came together are in
+    QTextCursor typedAt_; // where typed_ goes: it moves with edits made meanwhile
     QTimer typing_;
 };

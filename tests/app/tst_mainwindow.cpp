@@ -1,4 +1,6 @@
 #include "FreshForm.h"
+#include "MessageBoxCatcher.h"
+#include "app/FindReplace.h"
 #include "app/OVEditor.h"
 #include "editor/FinishForm.h"
 #include "editor/Lexer.h"
@@ -9,6 +11,8 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -131,7 +136,33 @@ protected:
     }
 };
 
+// What the user does straight after typing, with no pass of the event loop between, and what that
+// alone does to the text that holds the typed keys: the keys were typed on the long line between
+// two "mark", the find dialog searches for "mark", the replace dialog puts "X" in its place.
+struct Interruption {
+    std::function<void(TForm1&)> act;
+    std::function<QString(QString)> text;
+    std::function<std::pair<int, int>(const QString&)> selection; // start and end, in the final text
+};
+
+SearchDialog* Dialog(TForm1& form, const char* name)
+{
+    return form.findChild<SearchDialog*>(QString::fromLatin1(name));
+}
+
+QString WithoutFirstWord(QString text)
+{
+    return text.remove(0, 4);
+}
+
+QString LastWordReplaced(QString text)
+{
+    return text.replace(text.size() - 4, 4, u"X"_s);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Interruption)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -157,6 +188,8 @@ private slots:
     void shortcutsComeAfterTheKeysBeforeThem_data();
     void shortcutsComeAfterTheKeysBeforeThem();
     void shiftF10OpensTheContextMenuAtTheCaret();
+    void keysHeldOnALongLineLandWhereTyped_data();
+    void keysHeldOnALongLineLandWhereTyped();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -514,6 +547,66 @@ void TestMainWindow::shiftF10OpensTheContextMenuAtTheCaret()
     QTest::keyClick(form.PopupMenu1, Qt::Key_Escape);
     QTRY_VERIFY(!form.PopupMenu1->isVisible());
     QCOMPARE(form.Memo1->toPlainText(), u"ab cd"_s);
+}
+
+void TestMainWindow::keysHeldOnALongLineLandWhereTyped_data()
+{
+    QTest::addColumn<Interruption>("interruption");
+    const auto click = [](const char* dialog, const char* button) {
+        return [=](TForm1& form) {
+            QTest::mouseClick(Dialog(form, dialog)->findChild<QPushButton*>(QString::fromLatin1(button)),
+                              Qt::LeftButton);
+        };
+    };
+    const auto same = [](QString text) { return text; };
+    const auto firstWord = [](const QString&) { return std::pair(0, 4); };
+    const auto start = [](const QString&) { return std::pair(0, 0); };
+    const auto end = [](const QString& text) { return std::pair(int(text.size()), int(text.size())); };
+    QTest::newRow("Найти далее selects a match")
+        << Interruption{click("FindDialog", "FindNextButton"), same, firstWord};
+    QTest::newRow("Найти далее, then Delete")
+        << Interruption{[=](TForm1& form) {
+                            click("FindDialog", "FindNextButton")(form);
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                        },
+                        WithoutFirstWord, start};
+    QTest::newRow("Заменить") << Interruption{click("ReplaceDialog", "ReplaceButton"), LastWordReplaced, end};
+    QTest::newRow("Заменить все") << Interruption{click("ReplaceDialog", "ReplaceAllButton"), LastWordReplaced, start};
+}
+
+// On a long line printable keys wait to go in together. Whatever the user does before they are in
+// (here: a button of a search dialog, clicked in the same turn of the event loop) finds them in the
+// text where they were typed, and the command then acts as on that text.
+void TestMainWindow::keysHeldOnALongLineLandWhereTyped()
+{
+    QFETCH(Interruption, interruption);
+    FreshForm fresh;
+    TForm1& form = *fresh.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QString line = u"mark "_s + QStringList(10000, u"слово"_s).join(u' ') + u" mark"_s;
+    form.Memo1->setPlainText(line);
+    for (auto [key, dialog] : {std::pair(Qt::Key_R, "ReplaceDialog"), std::pair(Qt::Key_F, "FindDialog")}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QVERIFY(QTest::qWaitForWindowActive(Dialog(form, dialog)));
+        Dialog(form, dialog)->FindText->setText(u"mark"_s);
+        if (auto* replace = qobject_cast<ReplaceDialog*>(Dialog(form, dialog)))
+            replace->ReplaceText->setText(u"X"_s);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    const int at = form.Memo1->textCursor().position();
+    QVERIFY(at > 4 && at < line.size() - 4);
+
+    MessageBoxCatcher boxes;
+    QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
+    interruption.act(form);
+    QTest::qWait(20);
+    const QString expected = interruption.text(QString(line).insert(at, u"abc"_s));
+    QCOMPARE(form.Memo1->toPlainText(), expected);
+    const QTextCursor cursor = form.Memo1->textCursor();
+    QCOMPARE(std::pair(cursor.selectionStart(), cursor.selectionEnd()), interruption.selection(expected));
 }
 
 OV_GUI_TEST_MAIN(TestMainWindow)

@@ -211,7 +211,12 @@ private slots:
     void keysTypedTogetherOnALongLine_data();
     void keysTypedTogetherOnALongLine();
     void aRunOfTypingOnALongLineIsOneEdit();
+    void keysWaitingOnALongLineGoInWhereTyped_data();
+    void keysWaitingOnALongLineGoInWhereTyped();
 };
+
+using MemoAction = std::function<void(TMemo&)>;
+Q_DECLARE_METATYPE(MemoAction)
 
 void TestMemo::painting_data()
 {
@@ -711,6 +716,50 @@ void TestMemo::aRunOfTypingOnALongLineIsOneEdit()
     QCOMPARE(memo->toPlainText(), line);
     memo->Undo();
     QCOMPARE(memo->toPlainText(), u"abcde"_s + line);
+}
+
+void TestMemo::keysWaitingOnALongLineGoInWhereTyped_data()
+{
+    QTest::addColumn<MemoAction>("action");
+    QTest::addColumn<QString>("expected");
+    const QString typed = LongLine() + u"abc"_s;
+    const auto select = [](TMemo& memo, int from, int to) {
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        memo.setTextCursor(cursor);
+    };
+    QTest::newRow("nothing: the text is read") << MemoAction([](TMemo&) {}) << typed;
+    QTest::newRow("a command selects, then Delete") << MemoAction([=](TMemo& memo) {
+        select(memo, 0, 5);
+        QTest::keyClick(&memo, Qt::Key_Delete);
+    }) << typed.mid(5);
+    QTest::newRow("a command moves the caret, then a key") << MemoAction([=](TMemo& memo) {
+        select(memo, 0, 0);
+        QTest::keyClick(&memo, Qt::Key_D);
+    }) << u"d"_s + typed;
+    QTest::newRow("a dialog inserts at a new caret") << MemoAction([=](TMemo& memo) {
+        select(memo, 0, 0);
+        memo.InsertAtCaret(u"^br^"_s);
+    }) << u"^br^"_s + typed;
+    QTest::newRow("Undo") << MemoAction([](TMemo& memo) { memo.Undo(); }) << LongLine();
+}
+
+// Keys waiting to go in on a long line belong where they were typed: a command that moves the
+// caret or changes or reads the text before they are in finds them there.
+void TestMemo::keysWaitingOnALongLineGoInWhereTyped()
+{
+    QFETCH(MemoAction, action);
+    QFETCH(QString, expected);
+    auto memo = MakeMemo(true);
+    memo->setPlainText(LongLine());
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo.get(), u"abc"_s);
+    action(*memo);
+    const std::u16string_view text = memo->RawText();
+    QCOMPARE(QStringView(text.data(), qsizetype(text.size())), expected);
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->toPlainText(), expected);
 }
 
 QTEST_MAIN(TestMemo)
