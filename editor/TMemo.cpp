@@ -676,6 +676,8 @@ QFont TMemo::PaintFont() const
     QFont face = Unshaped(QFont(font().family()));
     face.setPointSizeF(font().pointSizeF());
     face.setStyleHint(QFont::TypeWriter);
+    // Set, even empty, so that the painter does not take the editor font's style name ("Bold").
+    face.setStyleName({});
     face.setWeight(QFont::Normal);
     face.setStyle(QFont::StyleNormal);
     face.setUnderline(false);
