@@ -208,39 +208,31 @@ void TestTagReader::reading_data()
                                                                      << none;
 
     // A tag word the site does not open: the end of the text, or a character other than its
-    // separator, right after it.
-    QTest::newRow("ends: line break word") << u"x ^br"_s << u"\"x ^br\""_s << u"NotClosed \"^br\""_s;
-    QTest::newRow("ends: link word") << u"x ^url"_s << u"\"x ^url\""_s << u"NotClosed \"^url\""_s;
-    QTest::newRow("ends: link word, line break after") << u"^URL\n"_s << u"\"^URL\n\""_s
-                                                       << u"NotClosed \"^URL\n\""_s;
-    QTest::newRow("ends: image word") << u"^jpg"_s << u"\"^jpg\""_s << u"NotClosed \"^jpg\""_s;
-    QTest::newRow("ends: image word with its mark") << u"^pngo"_s << u"\"^pngo\""_s << u"NotClosed \"^pngo\""_s;
-    QTest::newRow("ends: user word") << u"^u"_s << u"\"^u\""_s << u"NotClosed \"^u\""_s;
-    QTest::newRow("ends: rubric word") << u"^r"_s << u"\"^r\""_s << u"NotClosed \"^r\""_s;
-    QTest::newRow("ends: running line word") << u"^run"_s << u"\"^run\""_s << u"NotClosed \"^run\""_s;
-    QTest::newRow("wrong: file number with a minus") << u"^f-1^"_s << u"\"^f-1^\""_s
-                                                     << u"NotOpened(file) \"^f-1^\""_s;
-    QTest::newRow("wrong: rubric number in full-width digits") << u"^r１２^"_s << u"\"^r１２^\""_s
-                                                               << u"NotOpened(rubric) \"^r１２^\""_s;
-    QTest::newRow("wrong: rubric number after a space, never closed") << u"a ^r 12"_s << u"\"a ^r 12\""_s
-                                                                      << u"NotOpened(rubric) \"^r 12\""_s;
-    QTest::newRow("wrong: running line without settings") << u"^run^Hi^"_s << u"\"^run^Hi^\""_s
-                                                           << u"NotOpened(run) \"^run^Hi^\""_s;
-    QTest::newRow("wrong: running line with a space") << u"^run Scroll:FFFFFF:left:100:000000^Hi^"_s
-                                                      << u"\"^run Scroll:FFFFFF:left:100:000000^Hi^\""_s
-                                                      << u"NotOpened(run) \"^run Scroll:FFFFFF:left:100:000000^Hi^\""_s;
-    QTest::newRow("wrong: image number typed with a space") << u"^jpg 15^T^"_s << u"\"^jpg 15^T^\""_s
-                                                            << u"NotOpened(image) \"^jpg 15^T^\""_s;
-    QTest::newRow("wrong: original-size image, number after a space")
-        << u"^gifo 1 5^^"_s << u"\"^gifo 1 5^^\""_s << u"NotOpened(image) \"^gifo 1 5^^\""_s;
-    QTest::newRow("wrong: sized image, number after a dash") << u"^png-7:64^^"_s << u"\"^png-7:64^^\""_s
-                                                             << u"NotOpened(sized) \"^png-7:64^^\""_s;
-    QTest::newRow("wrong: line break with a full stop") << u"a^br.^b"_s << u"\"a^br.^b\""_s
-                                                        << u"NotOpened(br) \"^br\""_s;
-    QTest::newRow("wrong: link with a space") << u"^url http://a.b^Home^"_s << u"\"^url http://a.b^Home^\""_s
-                                              << u"NotOpened(link) \"^url http://a.b^Home^\""_s;
-    QTest::newRow("wrong: user link with a caret for its colon") << u"^u^Vasya^"_s << u"\"^u^Vasya^\""_s
-                                                                 << u"NotOpened(user) \"^u^\""_s;
+    // separator, right after it. The whole text stays plain.
+    const auto stillPlain = [](const char* name, const QString& text, const QString& problems) {
+        QTest::newRow(name) << text << u'"' + text + u'"' << problems;
+    };
+    stillPlain("ends: line break word", u"x ^br"_s, u"NotClosed \"^br\""_s);
+    stillPlain("ends: link word", u"x ^url"_s, u"NotClosed \"^url\""_s);
+    stillPlain("ends: link word, line break after", u"^URL\n"_s, u"NotClosed \"^URL\n\""_s);
+    stillPlain("ends: image word", u"^jpg"_s, u"NotClosed \"^jpg\""_s);
+    stillPlain("ends: image word with its mark", u"^pngo"_s, u"NotClosed \"^pngo\""_s);
+    stillPlain("ends: user word", u"^u"_s, u"NotClosed \"^u\""_s);
+    stillPlain("ends: rubric word", u"^r"_s, u"NotClosed \"^r\""_s);
+    stillPlain("ends: running line word", u"^run"_s, u"NotClosed \"^run\""_s);
+    stillPlain("wrong: file number with a minus", u"^f-1^"_s, u"NotOpened(file) \"^f-1^\""_s);
+    stillPlain("wrong: rubric number in full-width digits", u"^r１２^"_s, u"NotOpened(rubric) \"^r１２^\""_s);
+    stillPlain("wrong: rubric number after a space, never closed", u"a ^r 12"_s, u"NotOpened(rubric) \"^r 12\""_s);
+    stillPlain("wrong: running line without settings", u"^run^Hi^"_s, u"NotOpened(run) \"^run^Hi^\""_s);
+    stillPlain("wrong: running line with a space", u"^run Scroll:FFFFFF:left:100:000000^Hi^"_s,
+               u"NotOpened(run) \"^run Scroll:FFFFFF:left:100:000000^Hi^\""_s);
+    stillPlain("wrong: image number typed with a space", u"^jpg 15^T^"_s, u"NotOpened(image) \"^jpg 15^T^\""_s);
+    stillPlain("wrong: original-size image, number after a space", u"^gifo 1 5^^"_s,
+               u"NotOpened(image) \"^gifo 1 5^^\""_s);
+    stillPlain("wrong: sized image, number after a dash", u"^png-7:64^^"_s, u"NotOpened(sized) \"^png-7:64^^\""_s);
+    stillPlain("wrong: line break with a full stop", u"a^br.^b"_s, u"NotOpened(br) \"^br\""_s);
+    stillPlain("wrong: link with a space", u"^url http://a.b^Home^"_s, u"NotOpened(link) \"^url http://a.b^Home^\""_s);
+    stillPlain("wrong: user link with a caret for its colon", u"^u^Vasya^"_s, u"NotOpened(user) \"^u^\""_s);
     QTest::newRow("wrong: the site reads on after its caret")
         << u"^f-1^br^ ok"_s << u"\"^f-1\" | br | \" ok\""_s << u"NotOpened(file) \"^f-1^\""_s;
 
