@@ -5,12 +5,32 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int ReasonLines = 2; // the dialog is this many lines taller, for the reason OK is disabled
+}
+
+QString DigitsOf(const QString& value)
+{
+    QString digits;
+    for (const QChar c : value)
+        if (c.isDigit())
+            digits += QChar(u'0' + c.digitValue());
+    return digits;
+}
+
+void AcceptDigitsOnly(QLineEdit* edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
+}
 
 FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& caption, QSize size,
                          QWidget* parent)
@@ -20,15 +40,21 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setFixedSize(size);
+    setFixedSize(size + QSize(0, ReasonLines * fontMetrics().lineSpacing()));
     setAttribute(Qt::WA_WindowPropagation); // takes the main window's font
     Button1 = new QPushButton(u"OK"_s, this);
     Button1->setObjectName(u"Button1"_s);
     Button1->setDefault(true);
     Button2 = new QPushButton(u"Отмена"_s, this);
     Button2->setObjectName(u"Button2"_s);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, &FixedDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    LabelReason = new QLabel(this);
+    LabelReason->setObjectName(u"LabelReason"_s);
+    LabelReason->setWordWrap(true);
+    LabelReason->setStyleSheet(u"color: #C00000"_s);
+    LabelReason->setMinimumHeight(ReasonLines * fontMetrics().lineSpacing());
+    LabelReason->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -39,6 +65,7 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
     fields_->setVerticalSpacing(4);
     layout->addLayout(fields_);
     layout->addStretch();
+    layout->addWidget(LabelReason);
     layout->addLayout(buttons);
 }
 
@@ -51,6 +78,11 @@ int FixedDialog::Execute()
 // The keyboard starts in the first field, its text selected so that typing replaces it.
 int FixedDialog::ExecFromFirstField()
 {
+    for (auto* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, &FixedDialog::CheckFields, Qt::UniqueConnection);
+    for (auto* button : findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::toggled, this, &FixedDialog::CheckFields, Qt::UniqueConnection);
+    CheckFields();
     const QList<QWidget*> order = TabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -110,9 +142,24 @@ QComboBox* FixedDialog::EditableChoice(const QString& name, const QStringList& i
     return box;
 }
 
-void FixedDialog::Insert(const std::u16string& tag)
+void FixedDialog::CheckFields()
 {
-    memo_->InsertAtCaret(QString::fromStdU16String(tag));
+    const QString fault = Fault();
+    LabelReason->setText(fault);
+    Button1->setEnabled(fault.isEmpty());
+}
+
+QString FixedDialog::Fault() const
+{
+    if (QString fault = FieldFault(); !fault.isEmpty())
+        return fault;
+    const std::u16string_view fault = ov::BuiltTagFault(BuildTag(), Kind());
+    return QString::fromUtf16(fault.data(), qsizetype(fault.size()));
+}
+
+void FixedDialog::Button1Click()
+{
+    memo_->InsertAtCaret(QString::fromStdU16String(BuildTag()));
     accept();
 }
 

@@ -2,19 +2,24 @@
 // The frame the insertion dialogs share: a fixed client size, centred on the screen at every
 // opening, the main window's font, and the buttons "OK" (default) and "Отмена" at the bottom.
 
+#include "markup/TagReader.h"
+
 #include <QDialog>
 #include <string>
 #include <string_view>
 
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLayoutItem;
+class QLineEdit;
 class QPushButton;
 class TMemo;
 
-namespace ov {
-struct MarkupPiece;
-}
+// The digits of `value`, any script's turned into 0-9; all else left out.
+QString DigitsOf(const QString& value);
+// Lets `edit` take the digits 0-9 alone, typed or pasted.
+void AcceptDigitsOnly(QLineEdit* edit);
 
 class FixedDialog : public QDialog {
     Q_OBJECT
@@ -29,6 +34,7 @@ public:
 
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Отмена"
+    QLabel* LabelReason = nullptr;  // why "OK" cannot be pressed, above the buttons
 
 protected:
     FixedDialog(TMemo* memo, const QString& name, const QString& caption, QSize size, QWidget* parent);
@@ -39,7 +45,11 @@ protected:
     // Where the editor's selection goes at each opening.
     virtual void FillFromSelection(const QString& selected) = 0;
     virtual void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) = 0;
-    virtual void Button1Click() = 0;
+    // The tag the fields build, and its kind.
+    virtual std::u16string BuildTag() const = 0;
+    virtual ov::PieceKind Kind() const = 0;
+    // Why a field keeps the tag from being what it should, where the built tag cannot tell.
+    virtual QString FieldFault() const { return {}; }
 
     // The value of one field of `tag` (an `ov::Field` slot), line breaks left out.
     static QString FieldOf(std::u16string_view text, const ov::MarkupPiece& tag, int slot);
@@ -47,12 +57,15 @@ protected:
     // A combo box with an editable text, showing `current` at first.
     QComboBox* EditableChoice(const QString& name, const QStringList& items, const QString& current);
 
-    // Puts `tag` over the editor's selection and closes the dialog.
-    void Insert(const std::u16string& tag);
-
     void showEvent(QShowEvent* e) override;
 
 private:
+    // "OK" is pressed only while the fields build a tag the site reads whole with nothing
+    // flagged; otherwise the reason shows beside it.
+    void CheckFields();
+    QString Fault() const;
+    // Puts the tag over the editor's selection and closes the dialog.
+    void Button1Click();
     int ExecFromFirstField();
     QList<QWidget*> TabOrder() const;
     static void AddFocusable(QLayoutItem* item, QList<QWidget*>& order);

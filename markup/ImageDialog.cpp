@@ -24,6 +24,7 @@ ImageDialog::ImageDialog(TMemo* memo, const QString& name, const QString& captio
     Label1->setFont(bold);
     EditID = new QLineEdit(this);
     EditID->setObjectName(u"EditID"_s);
+    AcceptDigitsOnly(EditID);
     Label4 = new QLabel(u"Формат рисунка:"_s, this);
     ComboBox2 = EditableChoice(u"ComboBox2"_s, {u"gif"_s, u"jpeg"_s, u"jpg"_s, u"png"_s}, u"jpg"_s);
     Label7 = new QLabel(u"Название:"_s, this);
@@ -53,6 +54,14 @@ ov::ImageFields ImageDialog::Image() const
             Edit1->text().toStdU16String()};
 }
 
+QString ImageDialog::FieldFault() const
+{
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        if (ComboBox2->currentText().compare(ComboBox2->itemText(i), Qt::CaseInsensitive) == 0)
+            return {};
+    return u"Формат рисунка: gif, jpeg, jpg или png"_s;
+}
+
 void ImageDialog::FillFromSelection(const QString& selected)
 {
     Edit1->setText(selected);
@@ -63,6 +72,6 @@ void ImageDialog::FillFromTag(std::u16string_view text, const ov::MarkupPiece& t
     const ov::ImageFields image = ov::ImageFieldsOf(text, tag);
     ComboBox2->setCurrentText(QString::fromStdU16String(image.format));
     CheckBox2->setChecked(image.originalSize);
-    EditID->setText(QString::fromStdU16String(image.id));
+    EditID->setText(DigitsOf(QString::fromStdU16String(image.id)));
     Edit1->setText(QString::fromStdU16String(image.title));
 }

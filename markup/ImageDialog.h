@@ -33,4 +33,6 @@ protected:
     void FillFromSelection(const QString& selected) override;
     // The shared fields; a dialog with an extra field fills it after these.
     void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
+    // Only the formats offered make an image the site shows.
+    QString FieldFault() const override;
 };

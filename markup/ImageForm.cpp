@@ -7,7 +7,7 @@ TImageF::TImageF(TMemo* memo, QWidget* parent)
 {
 }
 
-void TImageF::Button1Click()
+std::u16string TImageF::BuildTag() const
 {
-    Insert(ov::ImageTag(Image()));
+    return ov::ImageTag(Image());
 }

@@ -9,5 +9,6 @@ public:
     TImageF(TMemo* memo, QWidget* parent);
 
 protected:
-    void Button1Click() override;
+    std::u16string BuildTag() const override;
+    ov::PieceKind Kind() const override { return ov::PieceKind::Image; }
 };

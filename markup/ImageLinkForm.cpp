@@ -25,7 +25,7 @@ void TImageLinkF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& t
     Edit2->setText(FieldOf(text, tag, ov::Field::Address));
 }
 
-void TImageLinkF::Button1Click()
+std::u16string TImageLinkF::BuildTag() const
 {
-    Insert(ov::ImageLinkTag(Edit2->text().toStdU16String(), Image()));
+    return ov::ImageLinkTag(Edit2->text().toStdU16String(), Image());
 }

@@ -14,5 +14,6 @@ public:
 
 protected:
     void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
-    void Button1Click() override;
+    std::u16string BuildTag() const override;
+    ov::PieceKind Kind() const override { return ov::PieceKind::SizedImage; }
 };

@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <array>
 
@@ -23,6 +25,7 @@ struct PromptSpec {
     const char* item;
     ov::PieceKind kind;
     int field; // the `ov::Field` slot of the value
+    bool digits; // a number: 0-9 alone, and not empty
     QString caption;
     QString label;
     std::u16string (*tag)(const std::u16string&);
@@ -33,12 +36,27 @@ namespace {
 const std::array<PromptSpec, 3>& Prompts()
 {
     static const std::array<PromptSpec, 3> prompts{{
-        {"N11", ov::PieceKind::UserLink, ov::Field::Login, u"Ссылка на пользователя"_s, u"Login пользователя:"_s,
-         ov::UserLinkTag},
-        {"N13", ov::PieceKind::RubricLink, ov::Field::Id, u"Ссылка на рубрику"_s, u"ID рубрики:"_s, ov::RubricLinkTag},
-        {"N14", ov::PieceKind::FileLink, ov::Field::Id, u"Ссылка на файл"_s, u"ID файла:"_s, ov::FileLinkTag},
+        {"N11", ov::PieceKind::UserLink, ov::Field::Login, false, u"Ссылка на пользователя"_s,
+         u"Login пользователя:"_s, ov::UserLinkTag},
+        {"N13", ov::PieceKind::RubricLink, ov::Field::Id, true, u"Ссылка на рубрику"_s, u"ID рубрики:"_s,
+         ov::RubricLinkTag},
+        {"N14", ov::PieceKind::FileLink, ov::Field::Id, true, u"Ссылка на файл"_s, u"ID файла:"_s, ov::FileLinkTag},
     }};
     return prompts;
+}
+
+// A number box takes digits alone, and OK waits for one, so the tag is never flagged.
+void OnlyNumbers(QInputDialog& dialog, QLineEdit* box)
+{
+    AcceptDigitsOnly(box);
+    dialog.okButtonText(); // the prompt makes its buttons when first asked about one
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const auto check = [ok, box] {
+        ok->setEnabled(!box->text().isEmpty());
+        ok->setToolTip(box->text().isEmpty() ? u"Введите номер цифрами"_s : QString());
+    };
+    QObject::connect(box, &QLineEdit::textChanged, ok, check);
+    check();
 }
 
 } // namespace
@@ -74,18 +92,20 @@ void InsertCommands::OpenOn(const char* item, FixedDialog* dialog)
     connect(Item(item), &QAction::triggered, dialog, &FixedDialog::Execute);
 }
 
-// A one-line prompt starting at `value`; OK is taken even when the box is left empty. It is made
-// wide enough for a frame to show its whole caption beside the frame's own icon and buttons.
+// A one-line prompt starting at `value`. It is made wide enough for a frame to show its whole
+// caption beside the frame's own icon and buttons.
 bool InsertCommands::Prompt(const PromptSpec& prompt, const QString& value)
 {
     constexpr int FrameButtons = 160;
     QInputDialog dialog(window_);
     dialog.setWindowTitle(prompt.caption);
     dialog.setLabelText(prompt.label);
-    dialog.setTextValue(value);
+    dialog.setTextValue(prompt.digits ? DigitsOf(value) : value);
     // The dialog takes its width from its layout, so the text box is what is widened.
-    if (auto* box = dialog.findChild<QLineEdit*>())
-        box->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(prompt.caption) + FrameButtons);
+    auto* box = dialog.findChild<QLineEdit*>();
+    box->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(prompt.caption) + FrameButtons);
+    if (prompt.digits)
+        OnlyNumbers(dialog, box);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     memo_->InsertAtCaret(QString::fromStdU16String(prompt.tag(dialog.textValue().toStdU16String())));
@@ -114,12 +134,16 @@ void InsertCommands::EditTag1Click()
         Tell(u"Курсор не стоит в теге разметки"_s);
         return;
     }
-    if (tag->kind == ov::PieceKind::LineBreak) {
+    if (tag->kind == ov::PieceKind::LineBreak && !tag->broken) {
         Tell(u"У обрыва строки нет полей для изменения"_s);
         return;
     }
     const QTextCursor before = memo_->textCursor();
     SelectSpan(*memo_, tag->span);
+    if (tag->kind == ov::PieceKind::LineBreak) { // nothing to ask: it can only become whole
+        N2Click();
+        return;
+    }
     if (!Reopen(Utf16(text), *tag))
         memo_->setTextCursor(before);
 }

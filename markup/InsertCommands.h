@@ -36,6 +36,9 @@ public:
 
     // With the caret inside or right after a tag, opens it in its dialog or prompt with every
     // field filled; "OK" replaces the whole tag, "Отмена" leaves the text and the caret as they were.
+    // A tag the site does not open (not closed, or its word followed by the wrong character)
+    // opens with what can be read of it, and "OK" puts a whole tag in its place; a broken line
+    // break has nothing to ask and is made whole at once.
     void EditTag1Click();
 
 private:

@@ -59,7 +59,7 @@ void TLinkF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag)
     EditText->setText(FieldOf(text, tag, ov::Field::Text));
 }
 
-void TLinkF::Button1Click()
+std::u16string TLinkF::BuildTag() const
 {
-    Insert(ov::LinkTag(EditLink->text().toStdU16String(), EditText->text().toStdU16String()));
+    return ov::LinkTag(EditLink->text().toStdU16String(), EditText->text().toStdU16String());
 }

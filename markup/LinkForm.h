@@ -22,7 +22,8 @@ public:
 protected:
     void FillFromSelection(const QString& selected) override;
     void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
-    void Button1Click() override;
+    std::u16string BuildTag() const override;
+    ov::PieceKind Kind() const override { return ov::PieceKind::Link; }
 
 private:
     QRadioButton* PrefixButton(const QString& name, const QString& caption, const QString& prefix);

@@ -20,7 +20,7 @@ constexpr int CountPanel = 3;
 
 QString Message(const ov::Problem& problem)
 {
-    const std::u16string_view message = ov::ProblemMessage(problem.kind);
+    const std::u16string_view message = ov::ProblemMessage(problem);
     return QString::fromUtf16(message.data(), qsizetype(message.size()));
 }
 } // namespace

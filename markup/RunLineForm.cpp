@@ -23,6 +23,7 @@ TRunLineF::TRunLineF(TMemo* memo, QWidget* parent)
     ComboBoxPosition = EditableChoice(u"ComboBoxPosition"_s, {u"left"_s, u"right"_s}, u"left"_s);
     EditLoop = new QLineEdit(u"100"_s, this);
     EditLoop->setObjectName(u"EditLoop"_s);
+    AcceptDigitsOnly(EditLoop);
     connect(ColText, &ColorButton::colourChanged, this,
             [this](const ov::Colour& colour) { RGBToHTML1 = ColourCode(colour); });
     connect(ColBg, &ColorButton::colourChanged, this,
@@ -56,24 +57,24 @@ void TRunLineF::FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag
     FillColour(ColText, RGBToHTML1, line.textColour);
     FillColour(ColBg, RGBToHTML2, line.background);
     ComboBoxPosition->setCurrentText(QString::fromStdU16String(line.direction));
-    EditLoop->setText(QString::fromStdU16String(line.duration));
+    EditLoop->setText(DigitsOf(QString::fromStdU16String(line.duration)));
 }
 
-// The button shows the colour of a valid code, and "Без цвета" for anything else; the code keeps
-// the tag's own value either way, so "OK" without a new colour writes back what was there.
+// The button shows the colour of a valid code, and "Без цвета" for anything else; the code is the
+// button's, so "OK" always writes six digits.
 void TRunLineF::FillColour(ColorButton* button, QString& code, const std::u16string& value)
 {
     const std::optional<ov::Rgb> rgb = ov::RgbOfCode(value);
     button->setColour(rgb ? ov::Colour::FromRgb(*rgb) : ov::Colour::NoColour());
-    code = QString::fromStdU16String(value);
+    code = ColourCode(button->colour());
 }
 
-void TRunLineF::Button1Click()
+std::u16string TRunLineF::BuildTag() const
 {
-    Insert(ov::RunningLineTag({.kind = ComboBoxType->currentText().toStdU16String(),
+    return ov::RunningLineTag({.kind = ComboBoxType->currentText().toStdU16String(),
                                .background = RGBToHTML2.toStdU16String(),
                                .direction = ComboBoxPosition->currentText().toStdU16String(),
                                .duration = EditLoop->text().toStdU16String(),
                                .textColour = RGBToHTML1.toStdU16String(),
-                               .text = EditText->text().toStdU16String()}));
+                               .text = EditText->text().toStdU16String()});
 }

@@ -26,7 +26,8 @@ public:
 protected:
     void FillFromSelection(const QString& selected) override;
     void FillFromTag(std::u16string_view text, const ov::MarkupPiece& tag) override;
-    void Button1Click() override;
+    std::u16string BuildTag() const override;
+    ov::PieceKind Kind() const override { return ov::PieceKind::RunningLine; }
 
 private:
     void AddRow(const QString& label, QWidget* field);

@@ -27,11 +27,43 @@ constexpr bool IsHexDigit(char16_t c)
     return IsDigit(c) || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'f');
 }
 
+// Letters that make a tag word part of a longer word: ASCII, accented Latin, Greek and Cyrillic.
+constexpr bool IsWordLetter(char16_t c)
+{
+    const char16_t lower = LowerAscii(c);
+    return (lower >= u'a' && lower <= u'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7)
+        || (c >= 0x370 && c <= 0x52F);
+}
+
+constexpr bool IsCaret(char16_t c)
+{
+    return c == u'^';
+}
+
+constexpr bool IsColon(char16_t c)
+{
+    return c == u':';
+}
+
+constexpr bool OpensNumber(char16_t c)
+{
+    return IsDigit(c) || c == u'^';
+}
+
+constexpr bool OpensImageNumber(char16_t c)
+{
+    return IsDigit(c) || c == u':' || c == u'^';
+}
+
 constexpr std::array<std::string_view, 4> ImageFormats{"gif", "jpeg", "jpg", "png"};
 
 class Reader {
 public:
-    Reader(std::u16string_view text, std::vector<Problem>& problems) : text_(text), problems_(problems) {}
+    // A lenient reader also hands out the tags the site does not open, marked broken.
+    Reader(std::u16string_view text, std::vector<Problem>& problems, bool lenient = false)
+        : text_(text), problems_(problems), lenient_(lenient)
+    {
+    }
 
     // Hands every tag, in text order, to `onTag` for as long as it returns true.
     template <class OnTag>
@@ -39,11 +71,15 @@ public:
 
 private:
     enum class Outcome : std::uint8_t { NoTag, Tag, NotClosed };
+    // What follows a tag word: a letter (the word is longer), what opens its tag, something
+    // else, or the end of the text.
+    enum class Opening : std::uint8_t { Letter, Opens, Wrong, End };
 
     std::size_t Skip(std::size_t pos) const;
-    char16_t Peek(std::size_t pos) const;
     std::size_t After(std::size_t pos, std::string_view word) const;
-    bool NextField(std::size_t& pos, Span& field) const;
+    Opening OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const;
+    bool Accept(Opening opening);
+    bool NextField(std::size_t& pos, Span& field);
     template <class Test>
     std::size_t CountAll(Span span, Test test) const;
     bool IsEmpty(Span span) const { return CountAll(span, [](char16_t) { return true; }) == 0; }
@@ -52,27 +88,43 @@ private:
     bool IsOneOf(Span span, std::initializer_list<std::string_view> words) const;
 
     Outcome ReadTag(std::size_t caret, MarkupPiece& tag);
+    Outcome ReadWordTag(std::size_t start, MarkupPiece& tag, bool& found);
     Outcome ReadLink(std::size_t pos, MarkupPiece& tag);
+    Outcome ReadUserLink(std::size_t pos, MarkupPiece& tag);
     Outcome ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiece& tag);
     Outcome ReadImage(std::size_t pos, MarkupPiece& tag);
     Outcome ReadRunningLine(std::size_t pos, MarkupPiece& tag);
-    std::size_t ImageHead(std::size_t pos, TagFields& fields) const;
-    bool OpensImageNumber(std::size_t pos) const;
+    std::size_t ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const;
     bool SplitSettings(Span settings, TagFields& fields) const;
     void CheckSettings(const MarkupPiece& tag);
     void Report(ProblemKind kind, Span field, const MarkupPiece& tag);
 
     std::u16string_view text_;
     std::vector<Problem>& problems_;
+    bool lenient_;
+    // Of the tag being read: a tag word followed by the wrong character; a field allowed to run
+    // to the end of the text, and one that did.
+    bool nearMiss_ = false;
+    bool closeAtEnd_ = false;
+    bool closedAtEnd_ = false;
 };
 
+// A tag the site does not open is a problem of its own, and its fields' problems are not the
+// user's concern; the site reads on after its caret. A lenient reader reads a tag that is not
+// closed again, its last field running to the end of the text.
 template <class OnTag>
 void Reader::Read(OnTag onTag)
 {
     std::size_t caret = text_.find(u'^');
     while (caret != None) {
         MarkupPiece tag{PieceKind::Text, {caret, caret}, {}};
-        const Outcome outcome = ReadTag(caret, tag);
+        const std::size_t reported = problems_.size();
+        closeAtEnd_ = false;
+        Outcome outcome = ReadTag(caret, tag);
+        if (outcome == Outcome::NotClosed && lenient_) {
+            closeAtEnd_ = true;
+            outcome = ReadTag(caret, tag);
+        }
         if (outcome == Outcome::NotClosed) {
             problems_.push_back({ProblemKind::NotClosed, {caret, text_.size()}});
             return;
@@ -81,9 +133,14 @@ void Reader::Read(OnTag onTag)
             caret = text_.find(u'^', caret + 1);
             continue;
         }
-        if (!onTag(tag))
+        tag.broken = nearMiss_ || closedAtEnd_;
+        if (nearMiss_ && !lenient_) {
+            problems_.resize(reported);
+            problems_.push_back({ProblemKind::NotOpened, tag.span, tag.kind});
+        } else if (!onTag(tag)) {
             return;
-        caret = text_.find(u'^', tag.span.end);
+        }
+        caret = text_.find(u'^', nearMiss_ ? caret + 1 : tag.span.end);
     }
 }
 
@@ -93,13 +150,6 @@ std::size_t Reader::Skip(std::size_t pos) const
     while (pos < text_.size() && IsLineBreak(text_[pos]))
         ++pos;
     return pos;
-}
-
-// The character at `pos` or after the line breaks there; 0 at the end of the text.
-char16_t Reader::Peek(std::size_t pos) const
-{
-    pos = Skip(pos);
-    return pos < text_.size() ? text_[pos] : u'\0';
 }
 
 // Where `word` (lower-case ASCII) ends when it stands at `pos` in any ASCII case, line breaks
@@ -115,15 +165,42 @@ std::size_t Reader::After(std::size_t pos, std::string_view word) const
     return pos;
 }
 
+Reader::Opening Reader::OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const
+{
+    pos = Skip(pos);
+    if (pos == text_.size())
+        return Opening::End;
+    if (opens(text_[pos]))
+        return Opening::Opens;
+    return IsWordLetter(text_[pos]) ? Opening::Letter : Opening::Wrong;
+}
+
+// Whether the tag is read on after its word: a wrong character makes it a near miss; the end of
+// the text leaves it not closed unless it may close there.
+bool Reader::Accept(Opening opening)
+{
+    nearMiss_ = opening == Opening::Wrong;
+    if (opening != Opening::End)
+        return true;
+    closedAtEnd_ = closeAtEnd_;
+    return closeAtEnd_;
+}
+
 // The field from `pos` up to the next caret; `pos` moves past that caret. False when no caret
-// is left, so the tag is not closed.
-bool Reader::NextField(std::size_t& pos, Span& field) const
+// is left, so the tag is not closed, unless the field may run to the end of the text.
+bool Reader::NextField(std::size_t& pos, Span& field)
 {
     const std::size_t caret = text_.find(u'^', pos);
-    if (caret == None)
+    if (caret != None) {
+        field = {pos, caret};
+        pos = caret + 1;
+        return true;
+    }
+    if (!closeAtEnd_ && !nearMiss_)
         return false;
-    field = {pos, caret};
-    pos = caret + 1;
+    closedAtEnd_ = true;
+    field = {pos, text_.size()};
+    pos = text_.size();
     return true;
 }
 
@@ -158,28 +235,53 @@ bool Reader::IsOneOf(Span span, std::initializer_list<std::string_view> words) c
 
 Reader::Outcome Reader::ReadTag(std::size_t caret, MarkupPiece& tag)
 {
+    nearMiss_ = closedAtEnd_ = false;
+    tag.fields = {};
     const std::size_t start = caret + 1;
-    if (const std::size_t pos = After(start, "url^"); pos != None)
-        return ReadLink(pos, tag);
-    if (const std::size_t pos = After(start, "run:"); pos != None)
-        return ReadRunningLine(pos, tag);
-    if (const std::size_t pos = After(start, "br^"); pos != None) {
-        tag.kind = PieceKind::LineBreak;
-        tag.span.end = pos;
-        return Outcome::Tag;
-    }
-    if (std::size_t pos = After(start, "u:"); pos != None) {
-        tag.kind = PieceKind::UserLink;
-        if (!NextField(pos, tag.fields[Field::Login]))
+    bool found = false;
+    const Outcome outcome = ReadWordTag(start, tag, found);
+    return found ? outcome : ReadImage(start, tag);
+}
+
+// The tags that open with a word of their own: `found` tells whether one stands at `start`.
+Reader::Outcome Reader::ReadWordTag(std::size_t start, MarkupPiece& tag, bool& found)
+{
+    struct Word {
+        std::string_view text;
+        bool (*opens)(char16_t);
+        bool separated; // what opens the tag is a separator, not part of the first field
+        PieceKind kind;
+    };
+    static constexpr std::array<Word, 6> words{{
+        {"url", IsCaret, true, PieceKind::Link},
+        {"run", IsColon, true, PieceKind::RunningLine},
+        {"br", IsCaret, true, PieceKind::LineBreak},
+        {"u", IsColon, true, PieceKind::UserLink},
+        {"r", OpensNumber, false, PieceKind::RubricLink},
+        {"f", OpensNumber, false, PieceKind::FileLink},
+    }};
+    for (const Word& word : words) {
+        std::size_t pos = After(start, word.text);
+        const Opening opening = pos == None ? Opening::Letter : OpeningAt(pos, word.opens);
+        if (opening == Opening::Letter)
+            continue;
+        found = true;
+        if (!Accept(opening))
             return Outcome::NotClosed;
-        tag.span.end = pos;
-        return Outcome::Tag;
+        if (opening == Opening::Opens && word.separated)
+            pos = Skip(pos) + 1;
+        switch (word.kind) {
+        case PieceKind::Link: return ReadLink(pos, tag);
+        case PieceKind::RunningLine: return ReadRunningLine(pos, tag);
+        case PieceKind::UserLink: return ReadUserLink(pos, tag);
+        case PieceKind::LineBreak:
+            tag.kind = PieceKind::LineBreak;
+            tag.span.end = opening == Opening::End ? text_.size() : pos;
+            return Outcome::Tag;
+        default: return ReadNumbered(pos, word.kind, tag);
+        }
     }
-    if (const std::size_t pos = After(start, "r"); pos != None)
-        return ReadNumbered(pos, PieceKind::RubricLink, tag);
-    if (const std::size_t pos = After(start, "f"); pos != None)
-        return ReadNumbered(pos, PieceKind::FileLink, tag);
-    return ReadImage(start, tag);
+    return Outcome::NoTag;
 }
 
 // After "^url^": a link, or an image link when the second field is an image's format and number
@@ -192,8 +294,9 @@ Reader::Outcome Reader::ReadLink(std::size_t pos, MarkupPiece& tag)
     TagFields& fields = tag.fields;
     fields[Field::Address] = address;
     std::size_t titleEnd = pos;
-    const std::size_t idStart = ImageHead(second.begin, fields);
-    if (idStart != None && NextField(titleEnd, fields[Field::Title])) {
+    Opening opening = Opening::Letter;
+    const std::size_t idStart = ImageHead(second.begin, fields, opening);
+    if (opening == Opening::Opens && NextField(titleEnd, fields[Field::Title])) {
         tag.kind = PieceKind::ImageLink;
         fields[Field::Id] = {idStart, second.end};
         tag.span.end = titleEnd;
@@ -212,12 +315,18 @@ Reader::Outcome Reader::ReadLink(std::size_t pos, MarkupPiece& tag)
     return Outcome::Tag;
 }
 
-// After "^r" or "^f": opens a tag only when a digit or the closing caret follows.
+Reader::Outcome Reader::ReadUserLink(std::size_t pos, MarkupPiece& tag)
+{
+    tag.kind = PieceKind::UserLink;
+    if (!NextField(pos, tag.fields[Field::Login]))
+        return Outcome::NotClosed;
+    tag.span.end = pos;
+    return Outcome::Tag;
+}
+
+// After "^r" or "^f": the number up to the closing caret.
 Reader::Outcome Reader::ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiece& tag)
 {
-    const char16_t next = Peek(pos);
-    if (!IsDigit(next) && next != u'^')
-        return Outcome::NoTag;
     tag.kind = kind;
     if (!NextField(pos, tag.fields[Field::Id]))
         return Outcome::NotClosed;
@@ -232,9 +341,12 @@ Reader::Outcome Reader::ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiec
 Reader::Outcome Reader::ReadImage(std::size_t pos, MarkupPiece& tag)
 {
     TagFields& fields = tag.fields;
-    const std::size_t idStart = ImageHead(pos, fields);
-    if (idStart == None)
+    Opening opening = Opening::Letter;
+    const std::size_t idStart = ImageHead(pos, fields, opening);
+    if (opening == Opening::Letter)
         return Outcome::NoTag;
+    if (!Accept(opening))
+        return Outcome::NotClosed;
     Span body;
     pos = idStart;
     if (!NextField(pos, body) || !NextField(pos, fields[Field::Title]))
@@ -253,29 +365,24 @@ Reader::Outcome Reader::ReadImage(std::size_t pos, MarkupPiece& tag)
     return Outcome::Tag;
 }
 
-// A format word and the original-size mark at `pos`, followed by a digit, ":" or a caret: fills
-// the format and mark and gives where the number starts, or None.
-std::size_t Reader::ImageHead(std::size_t pos, TagFields& fields) const
+// A format word and the original-size mark at `pos`: fills the format and mark, gives where the
+// number starts, and how the number opens there; Letter when no image word stands at `pos`.
+std::size_t Reader::ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const
 {
     for (const std::string_view format : ImageFormats) {
         const std::size_t formatEnd = After(pos, format);
         if (formatEnd == None)
             continue;
         const std::size_t markEnd = After(formatEnd, "o");
-        const std::size_t idStart = markEnd != None && OpensImageNumber(markEnd) ? markEnd : formatEnd;
-        if (!OpensImageNumber(idStart))
-            return None;
+        const bool marked = markEnd != None && OpeningAt(markEnd, OpensImageNumber) != Opening::Letter;
+        const std::size_t idStart = marked ? markEnd : formatEnd;
+        opening = OpeningAt(idStart, OpensImageNumber);
         fields[Field::Format] = {pos, formatEnd};
         fields[Field::Mark] = {formatEnd, idStart};
         return idStart;
     }
+    opening = Opening::Letter;
     return None;
-}
-
-bool Reader::OpensImageNumber(std::size_t pos) const
-{
-    const char16_t next = Peek(pos);
-    return IsDigit(next) || next == u':' || next == u'^';
 }
 
 // After "^run:": the settings up to a caret, then the text up to the closing caret.
@@ -347,6 +454,7 @@ std::u16string_view ProblemMessage(ProblemKind kind)
 {
     switch (kind) {
     case ProblemKind::NotClosed: return u"Тег не закрыт";
+    case ProblemKind::NotOpened: return u"Сайт покажет это как обычный текст";
     case ProblemKind::NoAddress: return u"Нет адреса ссылки";
     case ProblemKind::NoLinkText: return u"Нет текста ссылки";
     case ProblemKind::NoImageNumber: return u"Нет номера рисунка";
@@ -362,6 +470,34 @@ std::u16string_view ProblemMessage(ProblemKind kind)
     case ProblemKind::RunTextColour: return u"Цвет текста не из шести шестнадцатеричных цифр";
     }
     return {};
+}
+
+std::u16string_view ProblemMessage(const Problem& problem)
+{
+    if (problem.kind != ProblemKind::NotOpened)
+        return ProblemMessage(problem.kind);
+    switch (problem.meant) {
+    case PieceKind::LineBreak: return u"Сайт покажет это как обычный текст; обрыв строки пишется ^br^";
+    case PieceKind::Link: return u"Сайт покажет это как обычный текст; ссылка пишется ^url^адрес^текст^";
+    case PieceKind::ImageLink:
+        return u"Сайт покажет это как обычный текст; рисунок-ссылка пишется ^url^адрес^jpg15^название^";
+    case PieceKind::UserLink: return u"Сайт покажет это как обычный текст; ссылка на пользователя пишется ^u:логин^";
+    case PieceKind::RubricLink:
+        return u"Сайт покажет это как обычный текст; ссылка на рубрику пишется ^r12^, номер цифрами 0–9";
+    case PieceKind::FileLink:
+        return u"Сайт покажет это как обычный текст; ссылка на файл пишется ^f7^, номер цифрами 0–9";
+    case PieceKind::Image:
+        return u"Сайт покажет это как обычный текст; рисунок пишется ^jpg15^название^, номер цифрами сразу "
+               u"после формата";
+    case PieceKind::SizedImage:
+        return u"Сайт покажет это как обычный текст; рисунок с шириной пишется ^jpg15:64^название^, номер "
+               u"цифрами сразу после формата";
+    case PieceKind::RunningLine:
+        return u"Сайт покажет это как обычный текст; бегущая строка пишется "
+               u"^run:тип:фон:направление:продолжительность:цвет текста^текст^";
+    case PieceKind::Text: break;
+    }
+    return ProblemMessage(problem.kind);
 }
 
 Markup ReadMarkup(std::u16string_view text)
@@ -400,14 +536,25 @@ std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)
 {
     std::optional<MarkupPiece> found;
     std::vector<Problem> problems;
-    Reader(text, problems).Read([&](const MarkupPiece& tag) {
-        if (tag.span.end < position)
-            return true;
-        if (tag.span.begin < position)
+    // A broken tag may overlap a whole one that begins after its caret; the whole one wins.
+    Reader(text, problems, true).Read([&](const MarkupPiece& tag) {
+        if (tag.span.begin >= position)
+            return false;
+        if (tag.span.end >= position && (!found || (found->broken && !tag.broken)))
             found = tag;
-        return false;
+        return !found || found->broken;
     });
     return found;
+}
+
+std::u16string_view BuiltTagFault(std::u16string_view tag, PieceKind kind)
+{
+    const Markup markup = ReadMarkup(tag);
+    if (!markup.problems.empty())
+        return ProblemMessage(markup.problems.front());
+    if (markup.pieces.size() != 1 || markup.pieces.front().kind != kind)
+        return u"Знак ^ в поле закроет тег раньше времени";
+    return {};
 }
 
 ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag)

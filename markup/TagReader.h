@@ -6,7 +6,10 @@
 // The text is read with every line break removed ("\n", "\r", U+2028, U+2029), so a tag that runs
 // over a line break is whole; every offset it reports is in the text as given, breaks included.
 // Tag words (br, url, u, r, f, run, the image formats, the mark o) match without regard to ASCII
-// case. A caret that opens no tag is plain text, and the next caret may open one.
+// case. A caret that opens no tag is plain text, and the next caret may open one. A tag word is
+// whole only when what follows it is not a letter: "^brown^" is plain text. A tag word followed by
+// something other than what opens its tag ("^f-1^", "^jpg 15^T^", "^run^Hi^") opens nothing
+// either, but since a tag was plainly meant it is reported, read as the tag it would have been.
 
 #include "markup/Tags.h"
 
@@ -66,10 +69,15 @@ struct MarkupPiece {
     PieceKind kind;
     Span span;        // a tag's span runs from its opening caret to just after its closing one
     TagFields fields; // for tags only
+    // Only from TagAt: a tag the site does not open, read as if it were whole. A tag not closed
+    // runs to the end of the text; a tag word followed by the wrong character is read as if its
+    // separator stood there.
+    bool broken = false;
 };
 
 enum class ProblemKind : std::uint8_t {
     NotClosed,       // opened and not closed before the end of the text
+    NotOpened,       // a tag word followed by something other than what opens its tag
     NoAddress,       // a link or image link with an empty address
     NoLinkText,      // a link with empty text
     NoImageNumber,   // an image format word with no number after it
@@ -86,11 +94,14 @@ enum class ProblemKind : std::uint8_t {
 
 struct Problem {
     ProblemKind kind;
-    Span span; // the field at fault, or the whole tag when that field is empty
+    Span span;                      // the field at fault, or the whole tag when that field is empty
+    PieceKind meant = PieceKind::Text; // for NotOpened: the tag it would have been
 };
 
 // A short Russian message for the user.
 std::u16string_view ProblemMessage(ProblemKind kind);
+// The same, for NotOpened saying what the site shows and how the meant tag is written.
+std::u16string_view ProblemMessage(const Problem& problem);
 
 // The pieces cover the text in order, with no gaps and no overlaps; neighbouring pieces are never
 // both plain text. Problems come tag by tag in text order. A tag that is not closed is read as
@@ -109,9 +120,14 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems);
 // A field's value as the site receives it: the characters of `span` with line breaks removed.
 std::u16string FieldText(std::u16string_view text, Span span);
 
-// The tag that holds `position` or ends right at it (the first of two that do), if any; the text
-// is read only as far as that.
+// The tag that holds `position` or ends right at it (the first of two that do), if any; a broken
+// tag only where no whole one does. The text is read only as far as that.
 std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position);
+
+// Why `tag`, built from a dialog's fields, would not reach the site as one whole tag of `kind`
+// with nothing flagged: its first problem's message, or that a caret in a field cuts it. Empty
+// when it would.
+std::u16string_view BuiltTagFault(std::u16string_view tag, PieceKind kind);
 
 // The fields of an image, sized image or image link tag, ready for the builders.
 ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag);

@@ -211,7 +211,7 @@ void Writer::PointsBefore(std::size_t end)
             continue;
         }
         out_ += u"<span class=\"problem\">\u26A0 ";
-        Escape(ProblemMessage(problem->kind));
+        Escape(ProblemMessage(*problem));
         out_ += u"</span>";
     }
 }

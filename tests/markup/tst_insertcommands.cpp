@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -174,6 +175,11 @@ private slots:
     void dialogsTakeTheKeyboard();
     void typingStraightIntoTheDialog_data();
     void typingStraightIntoTheDialog();
+    void okWaitsForATagTheSiteReads_data();
+    void okWaitsForATagTheSiteReads();
+    void numberPromptsTakeDigitsOnly_data();
+    void numberPromptsTakeDigitsOnly();
+    void widthDialogGivesItsUnitRoom();
     void viewFollowsTheCaretAfterInsertion_data();
     void viewFollowsTheCaretAfterInsertion();
     void editTagOpensItsDialog_data();
@@ -183,6 +189,8 @@ private slots:
     void editTagCancelledLeavesTextAndCaret();
     void editTagOutsideATagSaysSo_data();
     void editTagOutsideATagSaysSo();
+    void editTagMakesABrokenLineBreakWhole_data();
+    void editTagMakesABrokenLineBreakWhole();
     void editTagFromTheContextMenu();
 
 private:
@@ -268,17 +276,16 @@ void TestInsertCommands::dialogInsertsOverTheSelection_data()
     QTest::newRow("link: address completed") << u"N1"_s << QStringList{u"EditLink=http://a.b"_s}
                                              << u"^url^http://a.b^Home^"_s;
     QTest::newRow("link from the context menu, e-mail") << u"N28"_s
-                                                        << QStringList{u"RadioButton2"_s, u"EditText="_s}
-                                                        << u"^url^mailto:^^"_s;
-    QTest::newRow("link: carets and Cyrillic verbatim")
-        << u"N1"_s << QStringList{u"EditText=При^вет"_s, u"EditLink=^"_s} << u"^url^^^При^вет^"_s;
+                                                        << QStringList{u"RadioButton2"_s, u"EditText=Me"_s}
+                                                        << u"^url^mailto:^Me^"_s;
+    QTest::newRow("link: Cyrillic verbatim") << u"N1"_s
+                                             << QStringList{u"EditText=Привет"_s, u"EditLink=http://пример.рф"_s}
+                                             << u"^url^http://пример.рф^Привет^"_s;
     QTest::newRow("link: 10,000 characters") << u"N1"_s << QStringList{u"EditText="_s + long10k}
                                              << u"^url^http://^"_s + long10k + u"^"_s;
     QTest::newRow("image") << u"N4"_s << QStringList{u"EditID=15"_s} << u"^jpg15^Home^"_s;
     QTest::newRow("image: original size") << u"N4"_s << QStringList{u"EditID=15"_s, u"CheckBox2"_s}
                                           << u"^jpgo15^Home^"_s;
-    QTest::newRow("image: format typed by hand, number with spaces")
-        << u"N4"_s << QStringList{u"EditID= 1 5"_s, u"ComboBox2=bmp"_s} << u"^bmp 1 5^Home^"_s;
     QTest::newRow("sized image: empty title") << u"N6"_s
                                               << QStringList{u"EditID=7"_s, u"ComboBox2=png"_s, u"Edit1="_s}
                                               << u"^png7:64^^"_s;
@@ -298,9 +305,9 @@ void TestInsertCommands::dialogInsertsOverTheSelection_data()
         << u"N16"_s << QStringList{u"ColText=FF0000"_s, u"ColBg=FFFF00"_s, u"ColText=Автоматически"_s,
                                    u"ColBg=Без цвета"_s}
         << u"^run:Scroll:FFFFFF:left:100:000000^Home^"_s;
-    QTest::newRow("running line from the context menu, typed by hand")
-        << u"N30"_s << QStringList{u"ComboBoxType=Bounce"_s, u"ComboBoxPosition=right"_s, u"EditLoop=fast"_s}
-        << u"^run:Bounce:FFFFFF:right:fast:000000^Home^"_s;
+    QTest::newRow("running line from the context menu, typed over")
+        << u"N30"_s << QStringList{u"ComboBoxType=Slide"_s, u"ComboBoxPosition=right"_s, u"EditLoop=50"_s}
+        << u"^run:Slide:FFFFFF:right:50:000000^Home^"_s;
 }
 
 // The tag replaces the selection, the caret ends after it, and Undo does not take it back.
@@ -571,7 +578,8 @@ QString FocusName()
     return focus->objectName();
 }
 
-// Presses keys one at a time on whatever has the keyboard: "\t" is Tab, "\n" is Enter.
+// Presses keys one at a time on whatever has the keyboard: "\t" is Tab, "\n" is Enter, "\b" is
+// Backspace.
 void PressKeys(const QString& keys)
 {
     for (const QChar c : keys) {
@@ -579,6 +587,8 @@ void PressKeys(const QString& keys)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         else if (c == u'\n')
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (c == u'\b')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         else
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
@@ -624,6 +634,7 @@ void TestInsertCommands::dialogsTakeTheKeyboard()
     QStringList seen;
     QVERIFY(OpenByKey(item, key, [&](QWidget*) {
         seen << FocusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1); // so that "OK" can be pressed
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             seen << FocusName();
@@ -650,13 +661,16 @@ void TestInsertCommands::typingStraightIntoTheDialog_data()
     row("link: text typed over the selection", "N1", "Ctrl+L", "Hi\n", "^url^http://^Hi^");
     row("image: number typed at once", "N4", "Ctrl+I", "15\n", "^jpg15^Home^");
     row("image: format in capitals stays", "N4", "Ctrl+I", "15\tPNG\n", "^PNG15^Home^");
-    row("image: the start of a format stays", "N4", "Ctrl+I", "15\tjp\n", "^jp15^Home^");
+    row("image: a space in the number is refused", "N4", "Ctrl+I", " 1 5\n", "^jpg15^Home^");
+    row("sized image: letters in the width are refused", "N6", "Ctrl+Alt+I", "7\t\t6x4\n", "^jpg7:64^Home^");
     row("image: Enter on the check box", "N4", "Ctrl+I", "15\t\t\t\n", "^jpg15^Home^");
     row("sized image: width typed over", "N6", "Ctrl+Alt+I", "7\t\t96\n", "^jpg7:96^Home^");
     row("image link: address typed over", "N7", "Ctrl+Alt+L", "3\t\tftp://x\n", "^url^ftp://x^jpg3^Home^");
     row("running line: kind in lower case stays", "N16", "", "Hi\tscroll\n", "^run:scroll:FFFFFF:left:100:000000^Hi^");
     row("running line: direction in capitals stays", "N16", "", "Hi\t\t\t\tRIGHT\n",
         "^run:Scroll:FFFFFF:RIGHT:100:000000^Hi^");
+    row("running line: letters in the duration are refused", "N16", "", "Hi\t\t\t\t\t\bf5s0\n",
+        "^run:Scroll:FFFFFF:left:50:000000^Hi^");
 }
 
 void TestInsertCommands::typingStraightIntoTheDialog()
@@ -673,6 +687,98 @@ void TestInsertCommands::typingStraightIntoTheDialog()
     QVERIFY(closed);
     QCOMPARE(MemoText(), Before + tag + After);
     QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+}
+
+// Keys that would make a tag the site does not read whole leave "OK" disabled, with the reason
+// beside it: Enter does nothing, and the text stays as it was.
+void TestInsertCommands::okWaitsForATagTheSiteReads_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char* name, const char* item, const char* key, const QString& keys, const QString& reason) {
+        QTest::newRow(name) << QString::fromLatin1(item) << QKeySequence(QString::fromLatin1(key)) << keys << reason;
+    };
+    const QString caret = u"Знак ^ в поле закроет тег раньше времени"_s;
+    const QString format = u"Формат рисунка: gif, jpeg, jpg или png"_s;
+    row("link: text cleared", "N1", "Ctrl+L", u"\b"_s, u"Нет текста ссылки"_s);
+    row("link: address cleared", "N1", "Ctrl+L", u"\t\t\b"_s, u"Нет адреса ссылки"_s);
+    row("link: a caret in the text", "N1", "Ctrl+L", u"a^b"_s, caret);
+    row("image: letters for a number", "N4", "Ctrl+I", u"x y"_s, u"Нет номера рисунка"_s);
+    row("image: format typed by hand", "N4", "Ctrl+I", u"15\tbmp"_s, format);
+    row("image: the start of a format", "N4", "Ctrl+I", u"15\tjp"_s, format);
+    row("image: a caret in the title", "N4", "Ctrl+I", u"15\t\tx^"_s, caret);
+    row("sized image: width cleared", "N6", "Ctrl+Alt+I", u"7\t\t\b"_s, u"Ширина рисунка не число"_s);
+    row("image link: address cleared", "N7", "Ctrl+Alt+L", u"3\t\t\b"_s, u"Нет адреса ссылки"_s);
+    row("running line: kind typed by hand", "N16", "", u"Hi\tBounce"_s,
+        u"Тип бегущей строки не Alternate, Scroll или Slide"_s);
+    row("running line: direction typed by hand", "N16", "", u"Hi\t\t\t\tup"_s, u"Направление не left или right"_s);
+    row("running line: duration cleared", "N16", "", u"Hi\t\t\t\t\t\b"_s, u"Продолжительность не число"_s);
+}
+
+void TestInsertCommands::okWaitsForATagTheSiteReads()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, keys);
+    QFETCH(QString, reason);
+    QVERIFY(OpenByKey(item, key, [&](QWidget* dialog) {
+        PressKeys(keys);
+        auto* label = dialog->findChild<QLabel*>(u"LabelReason"_s);
+        QVERIFY(label);
+        QCOMPARE(label->text(), reason);
+        QVERIFY(!dialog->findChild<QPushButton*>(u"Button1"_s)->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    QCOMPARE(MemoText(), Before + u"Home"_s + After);
+}
+
+// The rubric and file prompts take digits alone and wait for one; the login prompt takes anything.
+void TestInsertCommands::numberPromptsTakeDigitsOnly_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("tag"); // empty: "OK" cannot be pressed
+    QTest::newRow("rubric: letters and signs refused") << QKeySequence(u"Ctrl+R"_s) << u"1a -2"_s << u"^r12^"_s;
+    QTest::newRow("rubric: nothing typed") << QKeySequence(u"Ctrl+R"_s) << QString() << QString();
+    QTest::newRow("file: only letters typed") << QKeySequence(u"Ctrl+F"_s) << u"ab"_s << QString();
+    QTest::newRow("user link: taken empty") << QKeySequence(u"Ctrl+U"_s) << QString() << u"^u:^"_s;
+}
+
+void TestInsertCommands::numberPromptsTakeDigitsOnly()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, keys);
+    QFETCH(QString, tag);
+    bool stayedOpen = false;
+    QVERIFY(DriveModal([&] { QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers()); },
+                       [&](QWidget* prompt) {
+                           QVERIFY(FocusIn(prompt));
+                           PressKeys(keys + u'\n');
+                           stayedOpen = prompt->isVisible();
+                       }));
+    QCOMPARE(stayedOpen, tag.isEmpty());
+    QCOMPARE(MemoText(), Before + (tag.isEmpty() ? u"Home"_s : tag) + After);
+}
+
+// The sized-image dialog shows "пикселей" whole, with room between it and the dialog's right edge.
+void TestInsertCommands::widthDialogGivesItsUnitRoom()
+{
+    QVERIFY(OpenByKey(u"N6"_s, QKeySequence(u"Ctrl+Alt+I"_s), [](QWidget* dialog) {
+        QLabel* unit = nullptr;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->text() == u"пикселей"_s)
+                unit = label;
+        QVERIFY(unit);
+        const QRect shown = QRect(unit->mapTo(dialog, QPoint(0, 0)), unit->size());
+        QCOMPARE_GE(unit->width(), unit->sizeHint().width());
+        // Clear of the edge by more than the frame's own margin.
+        QCOMPARE_GE(dialog->width() - (shown.left() + unit->sizeHint().width()), 24);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
 }
 
 // The caret sits far below the view when the tag goes in; the view follows it as it does after typing.
@@ -701,7 +807,10 @@ void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
     if (item == u"N2"_s)
         QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     else
-        QVERIFY(OpenByKey(item, key, [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }));
+        QVERIFY(OpenByKey(item, key, [](QWidget*) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }));
     QVERIFY(memo->toPlainText().size() > lines.join(u'\n').size());
     QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 }
@@ -769,11 +878,43 @@ void TestInsertCommands::editTagOpensItsDialog_data()
     QTest::newRow("running line: a new text colour")
         << u"^run:Scroll:FFFFFF:left:100:000000^H|i^"_s << u"RunLineF"_s << QStringList{u"ColText=000000"_s}
         << QStringList{u"ColText=FF0000"_s} << u"^run:Scroll:FFFFFF:left:100:FF0000^Hi^"_s;
-    QTest::newRow("running line: settings that are not valid kept as typed")
+    QTest::newRow("running line: settings that are not valid shown as read, then put right")
         << u"^run:bounce:ffffff:up:fast:#12345^Hi|^"_s << u"RunLineF"_s
         << QStringList{u"ComboBoxType=bounce"_s, u"ColBg=FFFFFF"_s, u"ColText=FFFFFF"_s, u"ComboBoxPosition=up"_s,
-                       u"EditLoop=fast"_s}
-        << QStringList() << u"^run:bounce:ffffff:up:fast:#12345^Hi^"_s;
+                       u"EditLoop="_s}
+        << QStringList{u"ComboBoxType=Slide"_s, u"ComboBoxPosition=right"_s, u"EditLoop=50"_s}
+        << u"^run:Slide:FFFFFF:right:50:FFFFFF^Hi^"_s;
+
+    // Tags the checker marks: what can be read fills the dialog, and "OK" puts a whole tag in place.
+    QTest::newRow("link not closed at the end of the text")
+        << u"x ^url^http://a.b^Home|"_s << u"LinkF"_s << QStringList{u"EditLink=http://a.b"_s, u"EditText=Home"_s}
+        << QStringList() << u"x ^url^http://a.b^Home^"_s;
+    QTest::newRow("link word alone at the end of the text")
+        << u"x ^url|"_s << u"LinkF"_s << QStringList{u"EditLink="_s, u"EditText="_s}
+        << QStringList{u"EditLink=http://a.b"_s, u"EditText=Home"_s} << u"x ^url^http://a.b^Home^"_s;
+    QTest::newRow("link with a space after its word")
+        << u"^url http://a.b^Ho|me^ ok"_s << u"LinkF"_s << QStringList{u"EditLink= http://a.b"_s, u"EditText=Home"_s}
+        << QStringList{u"EditLink=http://a.b"_s} << u"^url^http://a.b^Home^ ok"_s;
+    QTest::newRow("image at original size not closed")
+        << u"^jpgo15^C|at"_s << u"ImageF"_s << QStringList{u"CheckBox2=on"_s, u"EditID=15"_s, u"Edit1=Cat"_s}
+        << QStringList() << u"^jpgo15^Cat^"_s;
+    QTest::newRow("image number typed with a space")
+        << u"^jpg 15^T^|"_s << u"ImageF"_s << QStringList{u"ComboBox2=jpg"_s, u"EditID=15"_s, u"Edit1=T"_s}
+        << QStringList() << u"^jpg15^T^"_s;
+    QTest::newRow("sized image, letters in the width") << u"^png7:6x^T^|"_s << u"ImageWidthF"_s
+                                                       << QStringList{u"EditID=7"_s, u"EditW=6"_s} << QStringList()
+                                                       << u"^png7:6^T^"_s;
+    QTest::newRow("running line without settings")
+        << u"^run^H|i^"_s << u"RunLineF"_s
+        << QStringList{u"EditText=Hi"_s, u"ComboBoxType="_s, u"ColText=FFFFFF"_s, u"ColBg=FFFFFF"_s, u"EditLoop="_s}
+        << QStringList{u"ComboBoxType=Scroll"_s, u"ComboBoxPosition=left"_s, u"EditLoop=100"_s}
+        << u"^run:Scroll:FFFFFF:left:100:FFFFFF^Hi^"_s;
+    QTest::newRow("running line, text colour missing: no colour is white")
+        << u"^run:Scroll:FFFFFF:left:100^H|i^"_s << u"RunLineF"_s << QStringList{u"ColText=FFFFFF"_s} << QStringList()
+        << u"^run:Scroll:FFFFFF:left:100:FFFFFF^Hi^"_s;
+    QTest::newRow("running line, colour of five digits: no colour picked")
+        << u"^run:Scroll:12345:left:100:000000^Hi^|"_s << u"RunLineF"_s << QStringList{u"ColBg=FFFFFF"_s}
+        << QStringList{u"ColBg=Без цвета"_s} << u"^run:Scroll:FFFFFF:left:100:000000^Hi^"_s;
 }
 
 void TestInsertCommands::editTagOpensItsDialog()
@@ -814,6 +955,10 @@ void TestInsertCommands::editTagOpensItsPrompt_data()
                                                    << u"^r12^"_s;
     QTest::newRow("file link without its number") << u"^f^|"_s << u"Ссылка на файл"_s << QString() << u"345"_s
                                                   << u"^f345^"_s;
+    QTest::newRow("rubric number in full-width digits") << u"^r１|２^"_s << u"Ссылка на рубрику"_s << u"12"_s
+                                                        << QString() << u"^r12^"_s;
+    QTest::newRow("file number after a space, not closed") << u"^f 7|"_s << u"Ссылка на файл"_s << u"7"_s
+                                                           << QString() << u"^f7^"_s;
 }
 
 void TestInsertCommands::editTagOpensItsPrompt()
@@ -859,7 +1004,6 @@ void TestInsertCommands::editTagOutsideATagSaysSo_data()
     QTest::newRow("plain text") << u"Go| ^br^ now"_s << noTag;
     QTest::newRow("right before a tag") << u"Go |^u:a^"_s << noTag;
     QTest::newRow("a caret that opens no tag") << u"a ^|_^ b"_s << noTag;
-    QTest::newRow("a tag that is not closed") << u"^url^http://a.b^Ho|me"_s << noTag;
     QTest::newRow("line break") << u"Go ^br^| now"_s << u"У обрыва строки нет полей для изменения"_s;
 }
 
@@ -877,6 +1021,25 @@ void TestInsertCommands::editTagOutsideATagSaysSo()
         QTest::keyClick(focus, Qt::Key_Return);
     }));
     QCOMPARE(MemoText(), QString(text).remove(u'|'));
+}
+
+// A line break the site does not open has no fields to ask for: Ctrl+E makes it whole at once.
+void TestInsertCommands::editTagMakesABrokenLineBreakWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("at the end of the text") << u"x ^br|"_s << u"x ^br^"_s;
+    QTest::newRow("with a full stop after it") << u"a^b|r. b"_s << u"a^br^. b"_s;
+}
+
+void TestInsertCommands::editTagMakesABrokenLineBreakWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    SetTextWithCaret(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(MemoText(), result);
+    QCOMPARE(form_->Memo1->textCursor().position(), int(result.indexOf(u"^br^"_s)) + 4);
 }
 
 // A click puts the caret in the tag; the context menu, opened where the platform reports a right

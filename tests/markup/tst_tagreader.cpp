@@ -61,13 +61,20 @@ QString DescribePieces(const QString& text, const ov::Markup& markup)
 // Each problem as its kind and the text it marks, in quotes.
 QString DescribeProblems(const QString& text, const ov::Markup& markup)
 {
-    static const char* const names[] = {"NotClosed",      "NoAddress",     "NoLinkText",    "NoImageNumber",
-                                        "RubricNotNumber", "FileNotNumber", "WidthNotNumber", "RunFieldCount",
-                                        "RunKind",         "RunBackground", "RunDirection",  "RunDuration",
-                                        "RunTextColour"};
+    static const char* const names[] = {"NotClosed",     "NotOpened",       "NoAddress",     "NoLinkText",
+                                        "NoImageNumber", "RubricNotNumber", "FileNotNumber", "WidthNotNumber",
+                                        "RunFieldCount", "RunKind",         "RunBackground", "RunDirection",
+                                        "RunDuration",   "RunTextColour"};
+    // The tag a tag word that opens nothing was meant to be.
+    static const char* const meant[] = {"",      "br",    "link",  "user",      "rubric",
+                                        "file",  "image", "sized", "imagelink", "run"};
     QStringList parts;
-    for (const ov::Problem& problem : markup.problems)
-        parts << QLatin1StringView(names[int(problem.kind)]) + u" \"" + Raw(text, problem.span) + u'"';
+    for (const ov::Problem& problem : markup.problems) {
+        QString kind = QLatin1StringView(names[int(problem.kind)]);
+        if (problem.kind == ov::ProblemKind::NotOpened)
+            kind += u'(' + QLatin1StringView(meant[int(problem.meant)]) + u')';
+        parts << kind + u" \"" + Raw(text, problem.span) + u'"';
+    }
     return parts.join(u" | "_s);
 }
 
@@ -115,6 +122,8 @@ private slots:
     void roundTrip();
     void tagAt_data();
     void tagAt();
+    void tagAtReadsBrokenTagsAsMeant_data();
+    void tagAtReadsBrokenTagsAsMeant();
     void colourCodes_data();
     void colourCodes();
 };
@@ -184,15 +193,48 @@ void TestTagReader::reading_data()
     QTest::newRow("plain: words that only begin like tag words")
         << u"^brown^ ^urls^ ^rabbit^ ^fun^ ^jpgx^ ^pngs^ ^gifted^"_s
         << u"\"^brown^ ^urls^ ^rabbit^ ^fun^ ^jpgx^ ^pngs^ ^gifted^\""_s << none;
-    QTest::newRow("plain: u and run without their colon") << u"^u^user^ ^run^scroll^left^"_s
-                                                          << u"\"^u^user^ ^run^scroll^left^\""_s << none;
     QTest::newRow("plain: format typed by hand") << u"^bmp2^T^"_s << u"\"^bmp2^T^\""_s << none;
-    QTest::newRow("plain: image number typed with a space") << u"^gif 1 5^^"_s << u"\"^gif 1 5^^\""_s << none;
-    QTest::newRow("plain: tag word cut off by the end") << u"x ^br"_s << u"\"x ^br\""_s << none;
-    QTest::newRow("plain: image word cut off by the end") << u"^jpg"_s << u"\"^jpg\""_s << none;
     QTest::newRow("plain: caret at the end") << u"a^"_s << u"\"a^\""_s << none;
-    QTest::newRow("plain: Cyrillic look-alike letters") << u"^иrl^a^b^ ^вr^"_s << u"\"^иrl^a^b^ ^вr^\""_s << none;
+    QTest::newRow("plain: Cyrillic look-alike letters") << u"^иrl^a^b^ ^вr^ ^уrl^a^b^"_s
+                                                        << u"\"^иrl^a^b^ ^вr^ ^уrl^a^b^\""_s << none;
     QTest::newRow("plain: empty") << QString() << QString() << none;
+    QTest::newRow("plain: emoticon, power, a word") << u"^_^ 2^10 ^hello^"_s << u"\"^_^ 2^10 ^hello^\""_s << none;
+    QTest::newRow("plain: longer words in capitals") << u"^URLS^x^ ^Brown^ ^JPGx^ ^Runner^"_s
+                                                     << u"\"^URLS^x^ ^Brown^ ^JPGx^ ^Runner^\""_s << none;
+    QTest::newRow("plain: tag word going on in other letters") << u"^rдом^ ^brё^ ^fé^ ^urlα^"_s
+                                                               << u"\"^rдом^ ^brё^ ^fé^ ^urlα^\""_s << none;
+    QTest::newRow("plain: a word going on over a line break") << u"^br\nown^"_s << u"\"^br\nown^\""_s << none;
+    QTest::newRow("plain: image format typed by hand with a space") << u"^bmp 15^T^"_s << u"\"^bmp 15^T^\""_s
+                                                                     << none;
+
+    // A tag word the site does not open: the end of the text, or a character other than its
+    // separator, right after it. The whole text stays plain.
+    const auto stillPlain = [](const char* name, const QString& text, const QString& problems) {
+        QTest::newRow(name) << text << u'"' + text + u'"' << problems;
+    };
+    stillPlain("ends: line break word", u"x ^br"_s, u"NotClosed \"^br\""_s);
+    stillPlain("ends: link word", u"x ^url"_s, u"NotClosed \"^url\""_s);
+    stillPlain("ends: link word, line break after", u"^URL\n"_s, u"NotClosed \"^URL\n\""_s);
+    stillPlain("ends: image word", u"^jpg"_s, u"NotClosed \"^jpg\""_s);
+    stillPlain("ends: image word with its mark", u"^pngo"_s, u"NotClosed \"^pngo\""_s);
+    stillPlain("ends: user word", u"^u"_s, u"NotClosed \"^u\""_s);
+    stillPlain("ends: rubric word", u"^r"_s, u"NotClosed \"^r\""_s);
+    stillPlain("ends: running line word", u"^run"_s, u"NotClosed \"^run\""_s);
+    stillPlain("wrong: file number with a minus", u"^f-1^"_s, u"NotOpened(file) \"^f-1^\""_s);
+    stillPlain("wrong: rubric number in full-width digits", u"^r１２^"_s, u"NotOpened(rubric) \"^r１２^\""_s);
+    stillPlain("wrong: rubric number after a space, never closed", u"a ^r 12"_s, u"NotOpened(rubric) \"^r 12\""_s);
+    stillPlain("wrong: running line without settings", u"^run^Hi^"_s, u"NotOpened(run) \"^run^Hi^\""_s);
+    stillPlain("wrong: running line with a space", u"^run Scroll:FFFFFF:left:100:000000^Hi^"_s,
+               u"NotOpened(run) \"^run Scroll:FFFFFF:left:100:000000^Hi^\""_s);
+    stillPlain("wrong: image number typed with a space", u"^jpg 15^T^"_s, u"NotOpened(image) \"^jpg 15^T^\""_s);
+    stillPlain("wrong: original-size image, number after a space", u"^gifo 1 5^^"_s,
+               u"NotOpened(image) \"^gifo 1 5^^\""_s);
+    stillPlain("wrong: sized image, number after a dash", u"^png-7:64^^"_s, u"NotOpened(sized) \"^png-7:64^^\""_s);
+    stillPlain("wrong: line break with a full stop", u"a^br.^b"_s, u"NotOpened(br) \"^br\""_s);
+    stillPlain("wrong: link with a space", u"^url http://a.b^Home^"_s, u"NotOpened(link) \"^url http://a.b^Home^\""_s);
+    stillPlain("wrong: user link with a caret for its colon", u"^u^Vasya^"_s, u"NotOpened(user) \"^u^\""_s);
+    QTest::newRow("wrong: the site reads on after its caret")
+        << u"^f-1^br^ ok"_s << u"\"^f-1\" | br | \" ok\""_s << u"NotOpened(file) \"^f-1^\""_s;
 
     // Each problem kind.
     QTest::newRow("not closed: link at the end") << u"x ^url^http://a.b^Home"_s << u"\"x ^url^http://a.b^Home\""_s
@@ -358,7 +400,6 @@ void TestTagReader::tagAt_data()
     QTest::newRow("between two tags: the first") << u"^br^^r1^"_s << 4 << u"^br^"_s;
     QTest::newRow("inside the second") << u"^br^^r1^"_s << 5 << u"^r1^"_s;
     QTest::newRow("at the start of the text") << u"^br^"_s << 0 << QString();
-    QTest::newRow("in a tag that is not closed") << u"^url^a^b"_s << 3 << QString();
 }
 
 void TestTagReader::tagAt()
@@ -368,6 +409,47 @@ void TestTagReader::tagAt()
     QFETCH(QString, tag);
     const std::optional<ov::MarkupPiece> found = ov::TagAt(View(text), std::size_t(position));
     QCOMPARE(found ? Raw(text, found->span) : QString(), tag);
+}
+
+// A tag the site does not open is found as the tag it would have been, marked broken, with the
+// fields that can be read; built again, it is a whole tag.
+void TestTagReader::tagAtReadsBrokenTagsAsMeant_data()
+{
+    QTest::addColumn<QString>("text"); // "|" marks the position
+    QTest::addColumn<QString>("tag");  // the raw text of the tag found
+    QTest::addColumn<QString>("rebuilt");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("link not closed") << u"x ^url^http://a.b^Ho|me"_s << u"^url^http://a.b^Home"_s
+                                     << u"^url^http://a.b^Home^"_s << true;
+    QTest::newRow("link not closed, right at the end") << u"x ^url^http://a.b^Home|"_s << u"^url^http://a.b^Home"_s
+                                                       << u"^url^http://a.b^Home^"_s << true;
+    QTest::newRow("link word alone at the end") << u"x ^url|"_s << u"^url"_s << u"^url^^^"_s << true;
+    QTest::newRow("line break word at the end") << u"x ^b|r"_s << u"^br"_s << u"^br^"_s << true;
+    QTest::newRow("image with its title not closed") << u"^jpgo15^C|at"_s << u"^jpgo15^Cat"_s
+                                                     << u"^jpgo15^Cat^"_s << true;
+    QTest::newRow("running line without its text") << u"^run:Scroll:FFFFFF:left:100:000000^|"_s
+                                                   << u"^run:Scroll:FFFFFF:left:100:000000^"_s
+                                                   << u"^run:Scroll:FFFFFF:left:100:000000^^"_s << true;
+    QTest::newRow("file number with a minus") << u"a ^f-|1^ b"_s << u"^f-1^"_s << u"^f-1^"_s << true;
+    QTest::newRow("image number after a space") << u"^jpg 15^T^|"_s << u"^jpg 15^T^"_s << u"^jpg 15^T^"_s << true;
+    QTest::newRow("running line without settings") << u"^run^H|i^"_s << u"^run^Hi^"_s << u"^run:::::^Hi^"_s << true;
+    QTest::newRow("line break with a full stop") << u"a^br|.^b"_s << u"^br"_s << u"^br^"_s << true;
+    QTest::newRow("a whole tag inside a broken one wins") << u"^f-1^br^|"_s << u"^br^"_s << u"^br^"_s << false;
+}
+
+void TestTagReader::tagAtReadsBrokenTagsAsMeant()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, tag);
+    QFETCH(QString, rebuilt);
+    QFETCH(bool, broken);
+    const qsizetype position = text.indexOf(u'|');
+    text.remove(u'|');
+    const std::optional<ov::MarkupPiece> found = ov::TagAt(View(text), std::size_t(position));
+    QVERIFY(found);
+    QCOMPARE(Raw(text, found->span), tag);
+    QCOMPARE(found->broken, broken);
+    QCOMPARE(Q(ov::RebuildTag(View(text), *found)), rebuilt);
 }
 
 void TestTagReader::colourCodes_data()
