@@ -24,7 +24,7 @@ constexpr char PageScheme[] = "orvanta-preview";
 [[maybe_unused]] const bool PageSchemeRegistered = [] {
     QWebEngineUrlScheme scheme(PageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
     return true;
 }();

@@ -368,19 +368,20 @@ void TestPreview::hostilePageLoadsNothing()
 // and the profile every request, even for a document that asks for them.
 void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
 {
+    Listener server;
     auto fresh = Start();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
     QWebEngineView* view = form.Preview->View;
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    // The engine itself stops a plain http image on this secure page, and any image from the
-    // loopback: the address, reserved for examples, reaches the profile's interceptor.
-    const QString image = u"https://192.0.2.1/image"_s;
-    form.Preview->ShowPage(
-        u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s.arg(image).toUtf8());
+    form.Preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
+                               .arg(server.Address(u"/image"_s))
+                               .toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(image)}, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
+                              LoadTimeout);
     QCOMPARE(view->title(), u"quiet"_s);
+    QCOMPARE(server.connections, 0);
 }
 
 OV_GUI_TEST_MAIN(TestPreview)
