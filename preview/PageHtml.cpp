@@ -163,9 +163,13 @@ Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup
 
 void Writer::Body()
 {
+    if (cutParts_)
+        out_ += u"<div class=\"part\">";
     for (const MarkupPiece& piece : markup_.pieces)
         Piece(piece);
     PointsBefore(std::numeric_limits<std::size_t>::max());
+    if (cutParts_)
+        out_ += u"</div>";
 }
 
 void Writer::Piece(const MarkupPiece& piece)
@@ -348,8 +352,7 @@ void Writer::RunningLineStyle(const MarkupPiece& piece)
     else
         out_ += EqualsNoCase(kind, u"alternate") ? u"ov-alternate" : u"ov-scroll";
     out_ += u' ';
-    AppendNumber(out_, std::clamp(NumberOr(FieldOf(piece, ov::Field::Duration), 100, MaxRunTenths) / 10, 1,
-                                  MaxRunTenths / 10));
+    AppendNumber(out_, std::max(1, NumberOr(FieldOf(piece, ov::Field::Duration), 100, MaxRunTenths) / 10));
     out_ += u"s linear ";
     if (EqualsNoCase(kind, u"slide"))
         out_ += u"1 forwards";
@@ -392,9 +395,9 @@ const std::u16string& PageHtmlBuilder::Build(std::u16string_view text, std::size
     html_.reserve(Head.size() + text.size() + text.size() / 4 + 256);
     html_ += Head;
     AppendFontRule(html_, font);
-    html_ += u"</style></head><body><div class=\"part\">";
+    html_ += u"</style></head><body>";
     Writer(text, caret, markup_, html_).Body();
-    html_ += u"</div></body></html>";
+    html_ += u"</body></html>";
     return html_;
 }
 

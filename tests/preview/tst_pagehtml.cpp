@@ -19,12 +19,16 @@ QString Html(const QString& text, std::size_t caret)
     return QString::fromStdU16String(ov::PageHtml(View(text), caret, EditorFont));
 }
 
-// What the body holds inside its first and last part.
+// What the body holds, inside the parts of a long page.
 QString Body(const QString& html)
 {
-    const QString open = u"<body><div class=\"part\">"_s;
-    const qsizetype start = html.indexOf(open) + open.size();
-    return html.mid(start, html.lastIndexOf(u"</div></body>"_s) - start);
+    const qsizetype start = html.indexOf(u"<body>"_s) + 6;
+    const QString body = html.mid(start, html.lastIndexOf(u"</body>"_s) - start);
+    const QString open = u"<div class=\"part\">"_s;
+    const QString close = u"</div>"_s;
+    if (body.startsWith(open) && body.endsWith(close))
+        return body.mid(open.size()).chopped(close.size());
+    return body;
 }
 
 const QString Caret = u"<span id=\"caret\"></span>"_s;
@@ -117,7 +121,7 @@ void TestPageHtml::bodyShowsThePageAsTheSiteReceivesIt_data()
         << Mark(K::RunBackground) + Mark(K::RunDuration) + Mark(K::RunTextColour)
                + Run({}, u"ov-scroll 10s linear infinite normal"_s, u"&lt;script&gt;alert(1)&lt;/script&gt;"_s);
     const QString longLine = u"p"_s.repeated(70000);
-    QTest::newRow("a short page is one part") << u"x^br^"_s.repeated(250) << u"x<br>"_s.repeated(250);
+    QTest::newRow("a short page is not cut") << u"x^br^"_s.repeated(250) << u"x<br>"_s.repeated(250);
     QTest::newRow("a long page's part ends take the place of every hundredth break")
         << longLine + u"x^br^"_s.repeated(250)
         << longLine + u"x<br>"_s.repeated(99) + u"x</div><div class=\"part\">"_s + u"x<br>"_s.repeated(99)
