@@ -185,10 +185,15 @@ QUrl TAboutF::ErrorReportAddress() const
     return address;
 }
 
+void TAboutF::OpenOrReport(const QUrl& address, QWidget* window)
+{
+    opener_(address, [window](bool taken) {
+        if (!taken)
+            QMessageBox::warning(window, Strings::ApplicationTitle(), u"Авто метод потерпел неудачу."_s);
+    });
+}
+
 void TAboutF::Button2Click()
 {
-    opener_(ErrorReportAddress(), [this](bool taken) {
-        if (!taken)
-            QMessageBox::warning(this, Strings::ApplicationTitle(), u"Авто метод потерпел неудачу."_s);
-    });
+    OpenOrReport(ErrorReportAddress(), this);
 }

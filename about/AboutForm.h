@@ -25,6 +25,8 @@ public:
     // "Kestrin SoftWare" opens the maker's site; "О программе" shows this box modally.
     void ConnectHelpMenu(QAction* makerSite, QAction* about);
     void setOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    // Hands `address` to the desktop; when no program takes it, says so in a box over `window`.
+    void OpenOrReport(const QUrl& address, QWidget* window);
 
     QLabel* Label2 = nullptr;
     QLabel* Label7 = nullptr;

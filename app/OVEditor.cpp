@@ -304,6 +304,7 @@ void TForm1::CreateDialogs()
     RunLineF = new TRunLineF(Memo1, this);
     AboutF = new TAboutF(this);
     AboutF->ConnectHelpMenu(Item("KestrinSoftWare1"), Item("about1"));
+    connect(Preview, &PreviewSplitter::mail, AboutF, [this](const QUrl& url) { AboutF->OpenOrReport(url, this); });
     FinishF = new TFinishF(Memo1, this);
     InsertCommands1 = new InsertCommands(this, Memo1, {LinkF, ImageF, ImageWidthF, ImageLinkF, RunLineF});
     connect(Item("N25"), &QAction::triggered, FinishF, &TFinishF::N25Click);

@@ -22,8 +22,10 @@ constexpr std::u16string_view Head =
     u"body{margin:4px;overflow-wrap:anywhere}"
     u"a,.ref{color:#0000EE;text-decoration:underline}"
     u".nolink{color:#606060}"
-    u".image{display:inline-block;vertical-align:middle;box-sizing:border-box;width:96px;min-height:48px;"
-    u"border:1px dashed #808080;background:#F0F0F0;font:8pt sans-serif;text-align:center;overflow:hidden}"
+    u".image{display:inline-block;vertical-align:middle;box-sizing:border-box;width:96px;max-width:100%;"
+    u"min-height:48px;border:1px dashed #808080;background:#F0F0F0;font:8pt sans-serif;text-align:center;"
+    u"overflow:hidden}"
+    u".part{content-visibility:auto;contain-intrinsic-size:auto 2000px}"
     u".run{position:relative;overflow:hidden;white-space:nowrap}"
     u".run>span{position:relative;display:inline-block}"
     u".problem{color:#C00000;background:#FFE0E0;border:1px solid #C00000;font:8pt sans-serif;white-space:nowrap}"
@@ -32,6 +34,10 @@ constexpr std::u16string_view Head =
     u"@keyframes ov-slide-right{from{left:0;transform:translateX(-100%)}"
     u"to{left:100%;transform:translateX(-100%)}}"
     u"@keyframes ov-alternate{from{left:0;transform:none}to{left:100%;transform:translateX(-100%)}}";
+
+// A page of more characters than this is cut into parts of so many lines (see Writer::LineBreak).
+constexpr std::size_t LongPage = 65536;
+constexpr int LinesPerPart = 100;
 
 constexpr char16_t LowerAscii(char16_t c)
 {
@@ -110,6 +116,8 @@ private:
     void Piece(const MarkupPiece& piece);
     void Text(Span span);
     void PointsBefore(std::size_t end);
+    void LineBreak();
+    bool LineShowsSomething() const;
     void Escape(std::u16string_view value) { AppendEscaped(out_, value); }
     // Escaping leaves line breaks out, so a field goes straight from the text.
     void Field(const MarkupPiece& piece, ov::Field::Slot slot)
@@ -133,12 +141,17 @@ private:
     std::u16string& out_;
     std::vector<Point> points_;
     std::size_t nextPoint_ = 0;
+    bool cutParts_;
+    int linesInPart_ = 0;
+    std::size_t lineStart_ = 0; // where the output of the current line began
 };
 
 Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup, std::u16string& out)
     : text_(text)
     , markup_(markup)
     , out_(out)
+    , cutParts_(text.size() > LongPage)
+    , lineStart_(out.size())
 {
     points_.reserve(markup.problems.size() + 1);
     for (const Problem& problem : markup.problems)
@@ -150,9 +163,13 @@ Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup
 
 void Writer::Body()
 {
+    if (cutParts_)
+        out_ += u"<div class=\"part\">";
     for (const MarkupPiece& piece : markup_.pieces)
         Piece(piece);
     PointsBefore(std::numeric_limits<std::size_t>::max());
+    if (cutParts_)
+        out_ += u"</div>";
 }
 
 void Writer::Piece(const MarkupPiece& piece)
@@ -162,7 +179,7 @@ void Writer::Piece(const MarkupPiece& piece)
     // Whatever stands inside a tag is shown before it, so the tag itself stays whole.
     PointsBefore(piece.span.end);
     switch (piece.kind) {
-    case PieceKind::LineBreak: out_ += u"<br>"; break;
+    case PieceKind::LineBreak: LineBreak(); break;
     case PieceKind::Link: {
         const std::u16string address = FieldOf(piece, ov::Field::Address);
         const bool linked = OpenLink(address);
@@ -185,6 +202,37 @@ void Writer::Piece(const MarkupPiece& piece)
     case PieceKind::RunningLine: RunningLine(piece); break;
     case PieceKind::Text: break;
     }
+}
+
+// The body of a long page is cut into parts of about a hundred lines: the engine lays out and
+// draws only the parts in view, so a page of megabytes shows as soon as one of a few kilobytes.
+// Parts out of view count as a guessed height, so a short page, whose scroll position must stay
+// put from one redraw to the next, is left whole. A part's end stands in for a break and ends the
+// line as the break would; it takes the place of a break only after a line with something to
+// show, since a part that ended in an empty line would lose it.
+void Writer::LineBreak()
+{
+    if (cutParts_ && ++linesInPart_ >= LinesPerPart && LineShowsSomething()) {
+        out_ += u"</div><div class=\"part\">";
+        linesInPart_ = 0;
+    } else {
+        out_ += u"<br>";
+    }
+    lineStart_ = out_.size();
+}
+
+// Whether the output since the line began holds a character outside tags other than a blank.
+bool Writer::LineShowsSomething() const
+{
+    bool inTag = false;
+    for (std::size_t i = lineStart_; i < out_.size(); ++i) {
+        const char16_t c = out_[i];
+        if (c == u'<' || c == u'>')
+            inTag = c == u'<';
+        else if (!inTag && c != u' ' && c != u'\t')
+            return true;
+    }
+    return false;
 }
 
 // Plain text, with the marks and the caret anchor at their very characters.
@@ -250,7 +298,8 @@ void Writer::CloseLink(bool linked, const std::u16string& address)
     out_ += u")</span>";
 }
 
-// The site's images are not at hand: a box of the image's width shows its format, number and title.
+// The site's images are not at hand: a box of the image's width, never wider than the pane, shows
+// its format, number and title.
 void Writer::Image(const MarkupPiece& piece)
 {
     out_ += u"<span class=\"image\"";
@@ -285,13 +334,16 @@ void Writer::RunningLine(const MarkupPiece& piece)
     out_ += u"\">";
     Field(piece, ov::Field::Text);
     out_ += u"</span></div>";
+    lineStart_ = out_.size(); // a break right after the block makes an empty line
 }
 
 // Scripts are off, so the line moves by a CSS animation: Scroll runs across again and again,
 // Slide comes in once and stays, Alternate goes to and fro. The duration is the time of one pass
-// in tenths of a second.
+// in tenths of a second, between 1 and 30 seconds: a longer pass would crawl so slowly that a
+// line entering from the edge would show no text for minutes.
 void Writer::RunningLineStyle(const MarkupPiece& piece)
 {
+    constexpr int MaxRunTenths = 300;
     const std::u16string kind = FieldOf(piece, ov::Field::Kind);
     const bool right = EqualsNoCase(FieldOf(piece, ov::Field::Direction), u"right");
     out_ += u"animation:";
@@ -300,7 +352,7 @@ void Writer::RunningLineStyle(const MarkupPiece& piece)
     else
         out_ += EqualsNoCase(kind, u"alternate") ? u"ov-alternate" : u"ov-scroll";
     out_ += u' ';
-    AppendNumber(out_, std::max(1, NumberOr(FieldOf(piece, ov::Field::Duration), 100, 100000) / 10));
+    AppendNumber(out_, std::max(1, NumberOr(FieldOf(piece, ov::Field::Duration), 100, MaxRunTenths) / 10));
     out_ += u"s linear ";
     if (EqualsNoCase(kind, u"slide"))
         out_ += u"1 forwards";
@@ -347,15 +399,6 @@ const std::u16string& PageHtmlBuilder::Build(std::u16string_view text, std::size
     Writer(text, caret, markup_, html_).Body();
     html_ += u"</body></html>";
     return html_;
-}
-
-std::u16string NoticeHtml(std::u16string_view message)
-{
-    std::u16string html(Head);
-    html += u"</style></head><body><p class=\"problem\">";
-    AppendEscaped(html, message);
-    html += u"</p></body></html>";
-    return html;
 }
 
 } // namespace ov

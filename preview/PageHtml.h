@@ -45,7 +45,4 @@ private:
     std::u16string html_;
 };
 
-// A document as safe as the page's, showing only `message`.
-std::u16string NoticeHtml(std::u16string_view message);
-
 } // namespace ov

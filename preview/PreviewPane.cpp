@@ -4,32 +4,54 @@
 #include "editor/TMemo.h"
 #include "editor/Utf16.h"
 
-#include <QDesktopServices>
+#include <QBuffer>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The last change is on screen within 150 ms: this pause, the build and the engine's drawing.
-constexpr int RedrawDelay = 60;
+constexpr char PageScheme[] = "orvanta-preview";
 
-// The engine takes content as a data: address of at most 2 MB, percent-encoded.
-constexpr qsizetype ContentLimit = 2 * 1024 * 1024 - 64;
+// The engine learns of a scheme only before it starts, so the scheme is registered before any
+// main() runs, in every program that holds the preview.
+[[maybe_unused]] const bool PageSchemeRegistered = [] {
+    QWebEngineUrlScheme scheme(PageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    return true;
+}();
 
 } // namespace
 
-// The page's own content arrives as the main frame's data: address, which the page itself
-// accepts only when the pane sets it.
+QUrl PreviewPageUrl()
+{
+    return QUrl(QString::fromLatin1(PageScheme) + u":page"_s);
+}
+
+void PreviewPageServer::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    if (job->requestUrl() != PreviewPageUrl())
+        return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    auto* body = new QBuffer(job); // read by the engine until the job goes
+    body->setData(page);
+    job->reply(QByteArrayLiteral("text/html"), body);
+}
+
+// The page itself arrives as the main frame's request of its own address, which the page
+// accepts only when the pane loads it.
 void RequestBlocker::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
         && info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped
-        && info.requestUrl().scheme() == u"data"_s)
+        && info.requestUrl() == PreviewPageUrl())
         return;
     info.block(true);
     refused += info.requestUrl();
@@ -47,8 +69,8 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
         emit linkClicked(url);
         return false;
     }
-    // The page's own content comes as a data: address; nothing else may replace it.
-    return isMainFrame && type == NavigationTypeTyped && url.scheme() == u"data"_s;
+    // Only the pane loads the page; nothing else may replace it.
+    return isMainFrame && type == NavigationTypeTyped && url == PreviewPageUrl();
 }
 
 PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
@@ -56,12 +78,14 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     , memo_(memo)
     // Off the record, and apart from the browser's: its interceptor sees the preview alone.
     , profile_(new QWebEngineProfile(this))
+    , server_(new PreviewPageServer(this))
     , redrawTimer_(new QTimer(this))
 {
     setObjectName(u"PreviewSplitter"_s);
     setChildrenCollapsible(false);
     Blocker = new RequestBlocker(this);
     profile_->setUrlRequestInterceptor(Blocker);
+    profile_->installUrlSchemeHandler(PageScheme, server_);
     View = new QWebEngineView;
     View->setObjectName(u"PreviewView"_s);
     auto* page = new PreviewWebPage(profile_, View);
@@ -76,9 +100,9 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     connect(memo, &QPlainTextEdit::textChanged, this, &PreviewSplitter::ScheduleRedraw);
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &PreviewSplitter::ScheduleRedraw);
     connect(page, &QWebEnginePage::loadFinished, this, &PreviewSplitter::FollowCaret);
-    connect(page, &PreviewWebPage::linkClicked, this, &PreviewSplitter::OpenLink);
+    // Queued: what a link leads to (a tab switch, a message box) runs outside the engine's call.
+    connect(page, &PreviewWebPage::linkClicked, this, &PreviewSplitter::OpenLink, Qt::QueuedConnection);
     connect(this, &QSplitter::splitterMoved, this, [this] { share_ = EditorShare(); });
-    opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 // The view and its page go first: a page must not outlive its profile.
@@ -133,12 +157,14 @@ void PreviewSplitter::Redraw()
     const QFont font = memo_->font();
     const std::u16string& html = builder_.Build(Utf16(text), std::size_t(memo_->textCursor().position()),
                                                 {font.family().toStdU16String(), font.pointSize()});
-    QString content = QString::fromStdU16String(html);
-    // A UTF-16 unit takes at most nine characters percent-encoded: only a long page needs counting.
-    if (content.size() * 9 > ContentLimit && content.toUtf8().toPercentEncoding().size() > ContentLimit)
-        content = QString::fromStdU16String(ov::NoticeHtml(u"Страница слишком велика для просмотра"));
+    ShowPage(QStringView(html).toUtf8());
+}
+
+void PreviewSplitter::ShowPage(const QByteArray& html)
+{
+    server_->page = html;
     scroll_ = View->page()->scrollPosition();
-    View->setHtml(content);
+    View->load(PreviewPageUrl());
 }
 
 // The new document starts at the top: it goes back to where the old one stood, then as little
@@ -164,5 +190,5 @@ void PreviewSplitter::OpenLink(const QUrl& url)
     if (scheme == u"http"_s || scheme == u"https"_s)
         emit browse(url);
     else if (scheme == u"mailto"_s)
-        opener_(url);
+        emit mail(url);
 }

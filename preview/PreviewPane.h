@@ -1,8 +1,9 @@
 #pragma once
 // The preview beside the editor: the page drawn by the web engine as the site would show it,
 // redrawn shortly after every change and following the caret. It is locked down: JavaScript is
-// off in its page, the document forbids scripts and loads, every request its engine makes is
-// refused and logged, and a link click never moves it but is handed over.
+// off in its page, the document forbids scripts and loads, every request its engine makes but
+// the one for the page itself is refused and logged, and a link click never moves it but is
+// handed over.
 
 #include "preview/PageHtml.h"
 
@@ -11,14 +12,27 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
-
-#include <functional>
+#include <QWebEngineUrlSchemeHandler>
 
 class QTimer;
 class QWebEngineProfile;
 class LateEmbed;
 class QWebEngineView;
 class TMemo;
+
+// The address the preview's page is served at, of a scheme of the preview's own: the engine takes
+// a page of any size from it, where a data: address holds at most 2 MB.
+QUrl PreviewPageUrl();
+
+// Serves `page` (UTF-8 HTML) at PreviewPageUrl to the profile it is installed on.
+class PreviewPageServer final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    QByteArray page;
+};
 
 // Refuses every request of the profile it is installed on but the page's own content, and keeps
 // the addresses it refused.
@@ -31,8 +45,8 @@ public:
     QList<QUrl> refused;
 };
 
-// Shows only the content it is given: a link click is reported and refused, as is every other
-// navigation but the loading of that content.
+// Shows only the page at PreviewPageUrl: a link click is reported and refused, as is every other
+// navigation but the pane's loading of that page.
 class PreviewWebPage final : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -49,8 +63,9 @@ protected:
 class PreviewSplitter : public QSplitter {
     Q_OBJECT
 public:
-    // Hands a mailto: address to the desktop's mail program; false when it could not.
-    using UrlOpener = std::function<bool(const QUrl&)>;
+    // The pause after a change before the preview redraws, in ms. The last change is on screen
+    // within 150 ms: this pause, the build and the engine's drawing.
+    static constexpr int RedrawDelay = 60;
 
     // Takes `memo` as its left side.
     PreviewSplitter(TMemo* memo, QWidget* parent);
@@ -62,7 +77,8 @@ public:
     int EditorShare() const;
     void SetEditorShare(int percent);
 
-    void setOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    // Shows `html` in the view, as every redraw does.
+    void ShowPage(const QByteArray& html);
 
     QWebEngineView* View = nullptr;
     LateEmbed* ViewPlace = nullptr; // holds View in the splitter
@@ -71,6 +87,8 @@ public:
 signals:
     // An http or https link was clicked in the preview.
     void browse(const QUrl& url);
+    // A mailto: link was clicked in the preview.
+    void mail(const QUrl& url);
     // A redraw is on screen, showing the page as it was when the redraw began.
     void redrawn();
 
@@ -83,8 +101,8 @@ private:
     TMemo* memo_;
     ov::PageHtmlBuilder builder_;
     QWebEngineProfile* profile_;
+    PreviewPageServer* server_;
     QTimer* redrawTimer_;
     int share_ = 50;
     QPointF scroll_;
-    UrlOpener opener_;
 };

@@ -19,10 +19,16 @@ QString Html(const QString& text, std::size_t caret)
     return QString::fromStdU16String(ov::PageHtml(View(text), caret, EditorFont));
 }
 
+// What the body holds, inside the parts of a long page.
 QString Body(const QString& html)
 {
     const qsizetype start = html.indexOf(u"<body>"_s) + 6;
-    return html.mid(start, html.lastIndexOf(u"</body>"_s) - start);
+    const QString body = html.mid(start, html.lastIndexOf(u"</body>"_s) - start);
+    const QString open = u"<div class=\"part\">"_s;
+    const QString close = u"</div>"_s;
+    if (body.startsWith(open) && body.endsWith(close))
+        return body.mid(open.size()).chopped(close.size());
+    return body;
 }
 
 const QString Caret = u"<span id=\"caret\"></span>"_s;
@@ -52,7 +58,6 @@ private slots:
     void linkAddresses_data();
     void linkAddresses();
     void headForbidsScriptsAndLoadsAndTakesASafeFont();
-    void noticeIsEscaped();
 };
 
 void TestPageHtml::bodyShowsThePageAsTheSiteReceivesIt_data()
@@ -108,10 +113,24 @@ void TestPageHtml::bodyShowsThePageAsTheSiteReceivesIt_data()
         << u"^run:Slide:000000:left:300:FFFFFF^x^^run:slide:000000:right:300:FFFFFF^y^"_s
         << Run(u"background:#000000;color:#FFFFFF;"_s, u"ov-slide-left 30s linear 1 forwards"_s, u"x"_s)
                + Run(u"background:#000000;color:#FFFFFF;"_s, u"ov-slide-right 30s linear 1 forwards"_s, u"y"_s);
+    QTest::newRow("running line with a huge duration takes 30 s a pass")
+        << u"^run:Scroll:FFFFFF:left:99999999999:000000^Hi^"_s
+        << Run(u"background:#FFFFFF;color:#000000;"_s, u"ov-scroll 30s linear infinite normal"_s, u"Hi"_s);
     QTest::newRow("hostile running line: no colour passes, text escaped, marks shown")
         << u"^run:Scroll:\"x:left:1e9:red;x=url(//a)^<script>alert(1)</script>^"_s
         << Mark(K::RunBackground) + Mark(K::RunDuration) + Mark(K::RunTextColour)
                + Run({}, u"ov-scroll 10s linear infinite normal"_s, u"&lt;script&gt;alert(1)&lt;/script&gt;"_s);
+    const QString longLine = u"p"_s.repeated(70000);
+    QTest::newRow("a short page is not cut") << u"x^br^"_s.repeated(250) << u"x<br>"_s.repeated(250);
+    QTest::newRow("a long page's part ends take the place of every hundredth break")
+        << longLine + u"x^br^"_s.repeated(250)
+        << longLine + u"x<br>"_s.repeated(99) + u"x</div><div class=\"part\">"_s + u"x<br>"_s.repeated(99)
+               + u"x</div><div class=\"part\">"_s + u"x<br>"_s.repeated(50);
+    QTest::newRow("a long page's part never ends on an empty line")
+        << longLine + u"x^br^"_s.repeated(99) + u" ^br^^run:Scroll:FFFFFF:left:100:000000^r^^br^y^br^"_s
+        << longLine + u"x<br>"_s.repeated(99) + u" <br>"_s
+               + Run(u"background:#FFFFFF;color:#000000;"_s, u"ov-scroll 10s linear infinite normal"_s, u"r"_s)
+               + u"<br>y</div><div class=\"part\">"_s;
     QTest::newRow("tag over line breaks is whole") << u"^url^http://a\r\n.b^te\nxt^^r1\n2^"_s
                                                    << u"<a href=\"http://a.b\">text</a><a class=\"ref\">рубрика 12</a>"_s;
     QTest::newRow("tag not closed: marked, then the rest as text")
@@ -185,13 +204,6 @@ void TestPageHtml::headForbidsScriptsAndLoadsAndTakesASafeFont()
     QVERIFY(head.indexOf(u"Content-Security-Policy"_s) < head.indexOf(u"<style>"_s));
     QVERIFY(head.contains(u"body{font-family:'Evilstylescriptalert1scriptМоно',monospace;font-size:200pt}"_s));
     QVERIFY(!head.contains(u"<script"_s));
-}
-
-void TestPageHtml::noticeIsEscaped()
-{
-    const QString html = QString::fromStdU16String(ov::NoticeHtml(u"<b>&"));
-    QVERIFY(html.contains(u"default-src 'none'"_s));
-    QVERIFY(html.contains(u"<p class=\"problem\">&lt;b&gt;&amp;</p>"_s));
 }
 
 QTEST_APPLESS_MAIN(TestPageHtml)

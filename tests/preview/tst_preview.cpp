@@ -2,8 +2,10 @@
 #include "browser/BrowserPage.h"
 #include "editor/TMemo.h"
 #include "preview/PreviewPane.h"
+#include "about/AboutForm.h"
 #include "tests/GuiTestMain.h"
 #include "tests/app/FreshForm.h"
+#include "tests/app/MessageBoxCatcher.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -61,6 +64,31 @@ QString ShownText(const TForm1& form)
     return text;
 }
 
+// What `script` (the test's own, run beside the page's disabled ones) gives back.
+QVariant Evaluate(const TForm1& form, const QString& script)
+{
+    QVariant value;
+    bool done = false;
+    form.Preview->View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+        value = result;
+        done = true;
+    });
+    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
+        QTest::qWait(10);
+    return value;
+}
+
+// A page of `bytes` characters or a little more, numbered lines of `line` each, between "начало" and
+// "конец N", N being the last line's number.
+QString NumberedPage(const QString& line, qsizetype bytes)
+{
+    QString page = u"начало "_s;
+    int number = 0;
+    while (page.size() < bytes)
+        page += line.arg(++number);
+    return page + u"конец %1"_s.arg(number);
+}
+
 // The widget that has the keyboard: keys go where a user's keys would.
 QWidget* Focused()
 {
@@ -77,6 +105,11 @@ private slots:
     void previewFollowsTheCaretAndKeepsItsPlace();
     void switchAndSplitComeBackNextRun();
     void linkClickOpensTheBrowserPage();
+    void largePageIsShownWhole_data();
+    void largePageIsShownWhole();
+    void imageAndRunningLineStayInThePane_data();
+    void imageAndRunningLineStayInThePane();
+    void mailtoLinkGoesToTheMailProgram_data();
     void mailtoLinkGoesToTheMailProgram();
     void hostilePageLoadsNothing();
     void engineRefusesLoadsAndScriptsEvenWhenADocumentAsks();
@@ -84,7 +117,7 @@ private slots:
 private:
     // A fresh window whose editor has been clicked, as a user starts typing.
     std::unique_ptr<FreshForm> Start();
-    void PressF5AndWait(TForm1& form);
+    void PressF5AndWait(TForm1& form, int timeout = LoadTimeout);
 };
 
 std::unique_ptr<FreshForm> TestPreview::Start()
@@ -94,12 +127,12 @@ std::unique_ptr<FreshForm> TestPreview::Start()
     return fresh;
 }
 
-void TestPreview::PressF5AndWait(TForm1& form)
+void TestPreview::PressF5AndWait(TForm1& form, int timeout)
 {
     QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
     QTest::keyClick(Focused(), Qt::Key_F5);
     if (form.Preview->IsPreviewOn())
-        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), timeout);
 }
 
 void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
@@ -212,25 +245,103 @@ void TestPreview::linkClickOpensTheBrowserPage()
     QTRY_COMPARE_WITH_TIMEOUT(form.PageControl1->currentWidget(), form.TabSheet3, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
     QCOMPARE(form.Browser->IEAddress1->text(), server.Address(u"/page"_s));
-    QCOMPARE(form.Preview->View->url().scheme(), u"data"_s);
+    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
     QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
+}
+
+void TestPreview::largePageIsShownWhole_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("1 MB of markup") << NumberedPage(
+        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^r12^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20);
+    QTest::newRow("600 KB of Russian text with tags")
+        << NumberedPage(u"Строка %1, в которой пишут по-русски о кошках и собаках.^br^\r\n"_s, 600 << 10);
+    QTest::newRow("10 MB of markup") << NumberedPage(
+        u"line %1 ^url^http://a.b^link^ ^png7:64^Cat^ ^u:Vasya^ & <b> ^br^\r\n"_s, 10 << 20);
+}
+
+// The page opens at its beginning; following the caret to the end shows its last line.
+void TestPreview::largePageIsShownWhole()
+{
+    QFETCH(QString, page);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(page);
+    PressF5AndWait(form, 10 * LoadTimeout);
+    QString shown = ShownText(form);
+    QVERIFY2(shown.startsWith(u"начало "_s), qPrintable(shown.left(200)));
+
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
+    QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+}
+
+// The test reads where the page's boxes stand: the page must be no wider than the pane, and
+// some of the text of the first `element` must soon be in view.
+void TestPreview::imageAndRunningLineStayInThePane_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("image of a huge width") << u"^jpg15:99999999999999999999^Кот^"_s << u".image"_s;
+    QTest::newRow("original-size image of a huge width") << u"^pngo7:5000^Кот^"_s << u".image"_s;
+    for (const QString& kind : {u"Scroll"_s, u"Slide"_s}) {
+        for (const QString& direction : {u"left"_s, u"right"_s}) {
+            const QString name = kind + u" "_s + direction + u", huge duration"_s;
+            QTest::newRow(qPrintable(name))
+                << u"^run:%1:FFFFFF:%2:99999999999:000000^Бегущая строка^"_s.arg(kind, direction) << u".run>span"_s;
+        }
+    }
+}
+
+void TestPreview::imageAndRunningLineStayInThePane()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, element);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(markup);
+    PressF5AndWait(form);
+    QVERIFY(Evaluate(form, u"document.documentElement.scrollWidth <= window.innerWidth"_s).toBool());
+    const QString textInView = uR"((function() {
+        var text = document.createRange();
+        text.selectNodeContents(document.querySelector('%1'));
+        var box = text.getBoundingClientRect();
+        return Math.min(box.right, window.innerWidth) - Math.max(box.left, 0);
+    })())"_s.arg(element);
+    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(form, textInView).toDouble() >= 20, 8000);
+}
+
+void TestPreview::mailtoLinkGoesToTheMailProgram_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("the mail program takes it") << true << QStringList();
+    QTest::newRow("no mail program") << false
+                                     << QStringList{u"Orvanta Page Editor: Авто метод потерпел неудачу."_s};
 }
 
 void TestPreview::mailtoLinkGoesToTheMailProgram()
 {
+    QFETCH(bool, taken);
+    QFETCH(QStringList, messages);
     auto fresh = Start();
     TForm1& form = *fresh->form;
     QList<QUrl> opened;
-    form.Preview->setOpener([&opened](const QUrl& url) {
+    form.AboutF->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
         opened += url;
-        return true;
+        done(taken);
     });
     form.Memo1->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
+    MessageBoxCatcher boxes;
     QTest::mouseClick(form.Preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
+    QCOMPARE(boxes.seen, messages);
     QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
-    QCOMPARE(form.Preview->View->url().scheme(), u"data"_s);
+    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
 }
 
 void TestPreview::hostilePageLoadsNothing()
@@ -263,8 +374,9 @@ void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
     PressF5AndWait(form);
     QWebEngineView* view = form.Preview->View;
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    view->setHtml(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s.arg(
-        server.Address(u"/image"_s)));
+    form.Preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
+                               .arg(server.Address(u"/image"_s))
+                               .toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
                               LoadTimeout);

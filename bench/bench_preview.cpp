@@ -1,0 +1,108 @@
+// Keystroke to redrawn preview in the main window on a page of markup: the time from a key in the
+// editor until the preview shows the changed page, which takes in the pause the preview waits for
+// after typing, building the page's HTML, and the engine loading and laying it out.
+// Argument: the document size in MB (default 1).
+
+#include "app/OVEditor.h"
+#include "bench/BenchProcess.h"
+#include "bench/WindowBench.h"
+#include "editor/TMemo.h"
+#include "editor/Utf16.h"
+#include "preview/PreviewPane.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Rounds = 15;
+
+// Milliseconds from a key in the editor until the preview says it has redrawn.
+double KeyToRedrawnMs(TForm1& form)
+{
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(form.Memo1, Qt::Key_A);
+    if (!redrawn.wait(30000))
+        qFatal("the preview did not redraw");
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds the engine takes from being handed the page's HTML until it has loaded it.
+double EngineMs(TForm1& form, const QByteArray& html)
+{
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QElapsedTimer clock;
+    clock.start();
+    form.Preview->ShowPage(html);
+    if (!redrawn.wait(30000))
+        qFatal("the preview did not redraw");
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds of `step`.
+template <class Step>
+double Ms(const Step& step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    StartLikeTheProgram();
+    QApplication app(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 1;
+    BenchFolder folder;
+    const QString path = folder.Path(u"page.ov"_s);
+    WriteFlushed(path, MakeDocument(megabytes << 20));
+
+    BenchWindow window(path, QMessageBox::No);
+    window.form.Item("open1")->trigger();
+    QSignalSpy first(window.form.Preview, &PreviewSplitter::redrawn);
+    window.form.Item("preview1")->trigger();
+    if (!first.wait(60000))
+        qFatal("the preview did not draw the page");
+    QTest::keyClick(window.form.Memo1, Qt::Key_End, Qt::ControlModifier);
+    KeyToRedrawnMs(window.form); // the first redraw after the caret moved sets the engine going
+
+    std::vector<double> keys;
+    std::vector<double> text;
+    std::vector<double> engine;
+    std::vector<double> empty;
+    ov::PageHtmlBuilder builder;
+    for (int round = 0; round < Rounds; ++round) {
+        keys.push_back(KeyToRedrawnMs(window.form));
+        QString page;
+        text.push_back(Ms([&] { page = window.form.Memo1->toPlainText(); }));
+        const QByteArray html = QStringView(builder.Build(Utf16(page), std::size_t(page.size()), {u"Lucida Console", 10})).toUtf8();
+        engine.push_back(EngineMs(window.form, html));
+        empty.push_back(EngineMs(window.form, QStringView(builder.Build(u"", 0, {u"Lucida Console", 10})).toUtf8()));
+    }
+    std::printf("document %zu MB: key to redrawn preview, median %.1f ms, slowest %.1f ms of %d keys (the %d ms "
+                "pause after typing included); of it, reading the editor's text %.1f ms and the engine's load of "
+                "the page %.1f ms (medians); the engine's load of an empty page %.1f ms\n",
+                megabytes, Median(keys), *std::max_element(keys.begin(), keys.end()), Rounds,
+                PreviewSplitter::RedrawDelay, Median(text), Median(engine),
+                Median(empty));
+}
