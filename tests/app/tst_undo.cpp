@@ -154,10 +154,10 @@ const std::vector<Script>& Scripts()
              Press(Qt::Key_End);
              PressTimes(2, Qt::Key_Left);
              AnswerNextModal([](QWidget* dialog) {
-                 auto* text = dialog->findChild<QLineEdit*>(u"EditText"_s);
-                 text->selectAll();
-                 QTest::keyClicks(text, u"Away"_s);
-                 QTest::keyClick(text, Qt::Key_Return);
+                 if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+                     return;
+                 dialog->findChild<QLineEdit*>(u"EditText"_s)->setText(u"Away"_s);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
              });
              Press(Qt::Key_E, Qt::ControlModifier);
          },
