@@ -55,15 +55,11 @@ void PressTimes(int times, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
         Press(key, modifiers);
 }
 
-// Every byte a document can hold but the line ends, then a line end and the same again.
-QByteArray EveryByte()
+void TypeAtEndAndSave()
 {
-    QByteArray line;
-    for (int byte = 1; byte < 256; ++byte) {
-        if (byte != '\r' && byte != '\n')
-            line += char(byte);
-    }
-    return line + "\r\n" + line;
+    Press(Qt::Key_End);
+    Press(Qt::Key_B);
+    Press(Qt::Key_S, Qt::ControlModifier);
 }
 
 const std::vector<Script>& Scripts()
@@ -178,18 +174,11 @@ const std::vector<Script>& Scripts()
              ChooseFromMenu(form, "readonly1");
          },
          {{Undo, u"ab"_s, 2, 2, true}}},
-        {"Save keeps the history and moves the changed mark", "a",
-         [](TForm1&) {
-             Press(Qt::Key_End);
-             Press(Qt::Key_B);
-             Press(Qt::Key_S, Qt::ControlModifier);
-         },
+        {"Save keeps the history and moves the changed mark", "a", [](TForm1&) { TypeAtEndAndSave(); },
          {{Undo, u"a"_s, 1, 1, true}, {Redo, u"ab"_s, 2, 2, false}}},
         {"New forgets the history", "a",
          [](TForm1&) {
-             Press(Qt::Key_End);
-             Press(Qt::Key_B);
-             Press(Qt::Key_S, Qt::ControlModifier);
+             TypeAtEndAndSave();
              Press(Qt::Key_N, Qt::ControlModifier);
          },
          {{Undo, QString(), 0, 0, false}}},
