@@ -124,6 +124,26 @@ QString UnmappableQuestion(const ov::DocumentCheck& doc)
         .arg(doc.unmappableCount);
 }
 
+// The text of the document file at `path`, or why it cannot be read.
+struct FileText {
+    QString text;
+    QString error; // empty when the text was read
+};
+
+FileText ReadDocument(const QString& path)
+{
+    const ov::FileBytes file = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), MaxDocumentBytes);
+    if (file.error)
+        return {{}, Reason(*file.error)};
+    // Decoded straight into the string the editor takes: a large file is not copied once more.
+    QString text(qsizetype(file.bytes.size()), Qt::Uninitialized);
+    const auto size = ov::DecodeDocument(file.bytes, reinterpret_cast<char16_t*>(text.data()));
+    if (!size)
+        return {{}, u"В файле есть нулевой байт (NUL), которого не бывает в текстовом документе."_s};
+    text.truncate(qsizetype(*size));
+    return {std::move(text), {}};
+}
+
 ov::FileStamp StampOf(const QString& path)
 {
     return ov::StampOf(QFile::encodeName(path).toStdString());
@@ -213,20 +233,12 @@ bool DocumentCommands::MayDiscard()
 // Reads the whole file into the editor; on failure shows why and changes nothing.
 bool DocumentCommands::Load(const QString& path)
 {
-    const ov::FileBytes file = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), MaxDocumentBytes);
-    if (file.error) {
-        dialogs_->ShowError(CannotOpen(path, Reason(*file.error)));
+    const FileText file = ReadDocument(path);
+    if (!file.error.isEmpty()) {
+        dialogs_->ShowError(CannotOpen(path, file.error));
         return false;
     }
-    // Decoded straight into the string the editor takes: a large file is not copied once more.
-    QString text(qsizetype(file.bytes.size()), Qt::Uninitialized);
-    const auto size = ov::DecodeDocument(file.bytes, reinterpret_cast<char16_t*>(text.data()));
-    if (!size) {
-        dialogs_->ShowError(CannotOpen(path, u"В файле есть нулевой байт (NUL), которого не бывает в текстовом документе."_s));
-        return false;
-    }
-    text.truncate(qsizetype(*size));
-    form_->Memo1->setPlainText(text);
+    form_->Memo1->setPlainText(file.text);
     form_->Memo1->document()->setModified(false);
     return true;
 }
@@ -285,9 +297,16 @@ bool DocumentCommands::LoadNamed(const QString& path)
     return true;
 }
 
+// The file's own text goes in first and the restored text over it, as one edit, so that Undo takes
+// the text back to the file; a file that cannot be read leaves an empty text under it.
 void DocumentCommands::Restore(const QString& name, const QString& text, const ov::FileStamp& stamp)
 {
-    form_->Memo1->setPlainText(text);
+    const FileText file = name == Strings::UntitledName() ? FileText{} : ReadDocument(name);
+    form_->Memo1->setPlainText(file.text);
+    QTextCursor all(form_->Memo1->document());
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    form_->Memo1->moveCursor(QTextCursor::Start);
     SetFileName(name);
     stamp_ = seen_ = stamp;
     form_->Memo1->document()->setModified(true);

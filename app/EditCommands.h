@@ -15,7 +15,7 @@ public:
     // Removes the selection without touching the clipboard; a read-only editor keeps it.
     void Delete();
     // Copies the whole text to the clipboard and pastes it back over it: the text stays, the caret
-    // goes to the end, and Undo has nothing before the paste to take back.
+    // goes to the end, and the history has no step for it.
     void CopyAll();
     // Empties the editor, read-only or not; Undo brings the text back.
     void Clear();

@@ -76,6 +76,7 @@ const std::vector<MenuSpec>& MainMenuSpec()
         }},
         {"edit1", u"Правка"_s, {
             {"undo1", u"Отменить"_s, "Ctrl+Z"},
+            {"redo1", u"Повторить"_s, "Ctrl+Y; Ctrl+Shift+Z"},
             {"N12", {}},
             {"cut1", u"Вырезать"_s, "Ctrl+X"},
             {"copy1", u"Копировать"_s, "Ctrl+C"},
@@ -143,6 +144,7 @@ const std::vector<ItemSpec>& PopupMenuSpec()
         {"EditTag2", u"Изменить тег..."_s},
         {"N29", {}},
         {"N24", u"Отменить"_s},
+        {"redo2", u"Повторить"_s},
     };
     return items;
 }

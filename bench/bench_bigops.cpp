@@ -3,6 +3,7 @@
 // the same run, until everything the operation queued (painting included) is done:
 // - Copy all: QClipboard::setText of the text of a plain QPlainTextEdit holding the document;
 // - Replace All: a std::u16string replace pass plus one setPlainText of that plain edit;
+// - Undo and Redo of the last Replace All, in turn: the same bare replace;
 // - Save: writing the document file's bytes to a new file, flushed to the disk as Save flushes.
 // Prints the median of the rounds of each and the ratio of the medians.
 
@@ -98,6 +99,10 @@ int main(int argc, char* argv[])
 
     auto* dialog = form.findChild<ReplaceDialog*>();
     std::u16string bareText(Utf16(plain.toPlainText()));
+    const auto bareReplace = [&](int round) {
+        bareText = ReplaceEvery(bareText, Utf16(round % 2 ? Longer : Word), Utf16(round % 2 ? Word : Longer));
+        plain.setPlainText(QString::fromStdU16String(bareText));
+    };
     Pair("Replace All",
          [&](int round) {
              memo->moveCursor(QTextCursor::Start);
@@ -106,10 +111,10 @@ int main(int argc, char* argv[])
              AcceptNextModal();
              dialog->ReplaceAllButton->click();
          },
-         [&](int round) {
-             bareText = ReplaceEvery(bareText, Utf16(round % 2 ? Longer : Word), Utf16(round % 2 ? Word : Longer));
-             plain.setPlainText(QString::fromStdU16String(bareText));
-         });
+         bareReplace);
+
+    Pair("Undo, Redo", [&](int round) { form.Item(round % 2 ? "redo1" : "undo1")->trigger(); },
+         [&](int round) { bareReplace(round + 1); }); // the bare text stands where the replacements left it
 
     // The bare write takes the bytes the first Save wrote.
     std::string saved;

@@ -44,6 +44,12 @@ std::u16string_view DocumentMirror::RawText(QTextDocument* document)
     return text.substr(0, text.empty() ? 0 : text.size() - 1);
 }
 
+void DocumentMirror::Listen(Listener listener)
+{
+    listener_ = std::move(listener);
+    Reset();
+}
+
 void DocumentMirror::Follow(QTextDocument* document)
 {
     if (document_)
@@ -52,14 +58,15 @@ void DocumentMirror::Follow(QTextDocument* document)
     if (document_)
         connect(document_, &QTextDocument::contentsChange, this, &DocumentMirror::Change);
     stale_ = true;
+    Reset();
 }
 
 // The document reports where it changed, in its characters including the final separator. A
 // report that does not add up to the document's new length (Qt gives such reports as it sets or
-// clears the whole text), or a large text that is new as a whole, leaves the copy to be made
-// afresh when it is next asked for. Any other change of more than a third of the text is read
-// with the whole text at once: a cursor reads a long selection piece by piece, at more than twice
-// the cost per character, its pieces gathered into strings that grow as they go.
+// clears the whole text), or, when nobody listens, a large text that is new as a whole, leaves
+// the copy to be made afresh. Any other change of more than a third of the text is read with the
+// whole text at once: a cursor reads a long selection piece by piece, at more than twice the cost
+// per character, its pieces gathered into strings that grow as they go.
 void DocumentMirror::Change(int from, int removed, int added)
 {
     const std::size_t size = mirror_.Size();
@@ -67,15 +74,41 @@ void DocumentMirror::Change(int from, int removed, int added)
     const bool fits = from >= 0 && removed >= 0 && added >= 0 && std::size_t(from) + std::size_t(removed) <= size
         && from + added <= int(length) && size - std::size_t(removed) + std::size_t(added) == length;
     const bool large = added >= LargeChange && std::size_t(added) > length / 3;
-    stale_ = stale_ || !fits || (large && from == 0 && std::size_t(added) == length);
+    const bool wholeText = large && from == 0 && std::size_t(added) == length && !listener_.changed;
+    stale_ = stale_ || !fits || wholeText;
     if (stale_)
+        return Reset();
+    Take(from, removed, added, large);
+}
+
+void DocumentMirror::Take(int from, int removed, int added, bool large)
+{
+    std::u16string removedText = listener_.changed ? mirror_.Text(std::size_t(from), std::size_t(removed))
+                                                   : std::u16string();
+    if (large) {
+        Rebuild();
+        if (listener_.changed)
+            listener_.changed(std::size_t(from), std::move(removedText),
+                              mirror_.View().substr(std::size_t(from), std::size_t(added)));
         return;
-    if (large)
-        return Rebuild();
+    }
     const QString characters = Characters(document_, from, added);
     stale_ = characters.size() != added;
-    if (!stale_)
-        mirror_.Replace(std::size_t(from), std::size_t(removed), Utf16(characters));
+    if (stale_)
+        return Reset();
+    mirror_.Replace(std::size_t(from), std::size_t(removed), Utf16(characters));
+    if (listener_.changed)
+        listener_.changed(std::size_t(from), std::move(removedText), Utf16(characters));
+}
+
+// With a listener the copy is made again at once, so that the next change can be told in full;
+// without one, when it is next asked for.
+void DocumentMirror::Reset()
+{
+    if (!listener_.reset)
+        return;
+    Rebuild();
+    listener_.reset();
 }
 
 void DocumentMirror::Rebuild()

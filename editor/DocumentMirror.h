@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 class QTextDocument;
@@ -22,6 +25,17 @@ public:
     // from that document's present text. Valid until the document changes.
     std::u16string_view RawText(QTextDocument* document);
 
+    // Told of each change as the copy takes it: where it was, the characters it removed (read
+    // from the copy before it changes) and the characters it added. A change the copy cannot
+    // follow character by character (the whole text set or cleared, another document followed)
+    // is told to `reset` instead, and the copy is made again at once, so the next change can be
+    // told in full.
+    struct Listener {
+        std::function<void(std::size_t from, std::u16string removed, std::u16string_view added)> changed;
+        std::function<void()> reset;
+    };
+    void Listen(Listener listener);
+
     // How often the copy was made from the whole text: after each large change, and when asked
     // for after a document was followed, its whole text set anew, or a change reported that did
     // not add up.
@@ -31,6 +45,8 @@ private:
     void Follow(QTextDocument* document);
     void Change(int from, int removed, int added);
     void Rebuild();
+    void Take(int from, int removed, int added, bool large);
+    void Reset();
 
     QPointer<QTextDocument> document_;
     // The document's characters in the positions its changes are reported in: the raw text
@@ -38,4 +54,5 @@ private:
     ov::TextMirror mirror_;
     bool stale_ = true; // the copy is to be made from the whole text when next asked for
     int rebuilds_ = 0;
+    Listener listener_;
 };

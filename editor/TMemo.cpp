@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -117,6 +118,17 @@ void WidenToPieces(QStringView row, qsizetype& from, qsizetype& to)
         right.add(row[i - 1]);
     while (right.length > 0 && to < row.size() && !right.settled() && !IsDelimiterChar(row[to]))
         right.add(row[to++]);
+}
+
+// What a key does to the text, for the history's steps.
+ov::EditKind KeyKind(const QKeyEvent* e)
+{
+    const bool deleteKey = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+    if (deleteKey && !e->matches(QKeySequence::Cut))
+        return ov::EditKind::Deleting;
+    if (!deleteKey && !e->text().isEmpty() && !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return ov::EditKind::Typing;
+    return ov::EditKind::Command;
 }
 
 // Whether text laid out in `layoutFont` has the glyphs and advances it would have in `face`.
@@ -241,10 +253,22 @@ TMemo::TMemo(QWidget* parent)
     typing_.setInterval(0);
     connect(&typing_, &QTimer::timeout, this, &TMemo::FinishTyping);
     qApp->installEventFilter(this);
+    // The history takes the place of the document's own undo stack, which merges typing its own
+    // way and cannot drop old steps.
+    document()->setUndoRedoEnabled(false);
+    clock_.start();
+    mirror_.Listen({[this](std::size_t from, std::u16string removed, std::u16string_view added) {
+                        Record(from, std::move(removed), added);
+                    },
+                    [this] { ResetHistory(); }});
+    connect(document(), &QTextDocument::modificationChanged, this, &TMemo::FollowSavedMark);
+    // A caret moved by anything but a typing or deleting key ends the run.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (editKind_ == ov::EditKind::Command)
+            history_.Close();
+    });
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedBlocks_ = std::min(countedBlocks_, std::max(0, document()->findBlock(from).blockNumber()));
-        if (!undoing_)
-            lastWasUndo_ = false;
         MoveMarks(from, removed, added);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -445,32 +469,70 @@ void TMemo::InsertAtCaret(const QString& text)
     FinishTyping();
     textCursor().insertText(text);
     ensureCursorVisible();
-    ForgetUndo();
 }
 
-void TMemo::ForgetUndo()
+void TMemo::Record(std::size_t from, std::u16string removed, std::u16string_view added)
 {
-    const bool changed = document()->isModified();
-    document()->clearUndoRedoStacks();
-    // The cleared stacks no longer mark where the text was last saved, and a later undo could land
-    // on that old mark and call the changed text unchanged. Resetting the flag drops the mark.
-    if (changed) {
-        document()->setModified(false);
-        document()->setModified(true);
-    }
+    if (replaying_)
+        return;
+    history_.Record({from, std::move(removed), std::u16string(added)}, editKind_, clock_.elapsed());
+    emit historyChanged();
+}
+
+void TMemo::ResetHistory()
+{
+    history_.Clear(!document()->isModified());
+    emit historyChanged();
 }
 
 void TMemo::Undo()
 {
     FinishTyping();
-    const bool redoing = lastWasUndo_;
-    undoing_ = true;
-    if (redoing)
-        redo();
-    else
-        undo();
-    undoing_ = false;
-    lastWasUndo_ = !redoing;
+    if (!isReadOnly())
+        Replay(history_.Undo());
+}
+
+void TMemo::Redo()
+{
+    FinishTyping();
+    if (!isReadOnly())
+        Replay(history_.Redo());
+}
+
+// Makes the change of an Undo or Redo as one edit, outside the history, and selects where it was.
+void TMemo::Replay(std::optional<ov::Replay> step)
+{
+    if (!step)
+        return;
+    {
+        const QScopedValueRollback replaying(replaying_, true);
+        QTextCursor cursor(document());
+        cursor.setPosition(int(step->position));
+        cursor.setPosition(int(step->position + step->removed), QTextCursor::KeepAnchor);
+        if (step->inserted.empty())
+            cursor.removeSelectedText();
+        else
+            cursor.insertText(QString(reinterpret_cast<const QChar*>(step->inserted.data()),
+                                      qsizetype(step->inserted.size())));
+    }
+    QTextCursor selection(document());
+    selection.setPosition(int(step->anchor));
+    selection.setPosition(int(step->caret), QTextCursor::KeepAnchor);
+    setTextCursor(selection);
+    ensureCursorVisible();
+    document()->setModified(!history_.AtSaved());
+    emit historyChanged();
+}
+
+// The changed mark and the history's saved point go together: clearing the mark (a save) marks
+// the point, and setting it while the history stands at that point (a file gone from the disk, a
+// text restored) leaves no point to come back to.
+void TMemo::FollowSavedMark(bool changed)
+{
+    if (!changed)
+        history_.MarkSaved();
+    else if (history_.AtSaved())
+        history_.ForgetSaved();
 }
 
 void TMemo::RepaintAll()
@@ -515,10 +577,10 @@ void TMemo::keyPressEvent(QKeyEvent* e)
         return;
     }
     FinishTyping();
-    // Undo belongs to the menu's Undo command alone; the many-level undo and redo of the base
-    // class stay out of reach.
+    // Undo and Redo belong to the menu alone, which greys them when there is nothing to do.
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         return;
+    const QScopedValueRollback kind(editKind_, KeyKind(e));
     // A chord with Alt or Ctrl is a command or nothing: its letter is never typed.
     if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
         PassOn(e, e->modifiers(), {});
@@ -552,6 +614,7 @@ void TMemo::FinishTyping()
     typing_.stop();
     if (typed_.isEmpty())
         return;
+    const QScopedValueRollback kind(editKind_, ov::EditKind::Typing);
     const bool caretThere = textCursor() == typedAt_;
     QTextCursor at = std::exchange(typedAt_, {});
     at.insertText(std::exchange(typed_, {}));

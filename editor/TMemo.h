@@ -5,8 +5,10 @@
 // Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
 
 #include "editor/DocumentMirror.h"
+#include "editor/EditHistory.h"
 #include "editor/RowCounter.h"
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
@@ -60,16 +62,20 @@ public:
     QString PlainText();
     QString SelectedPlainText() const;
 
-    // Replaces the selection (or inserts at the caret) with `text`, caret after it; not undoable.
+    // Replaces the selection (or inserts at the caret) with `text`, caret after it, as one step
+    // for Undo.
     void InsertAtCaret(const QString& text);
 
-    // Ends the undo history here: Undo reaches back to nothing done before.
-    void ForgetUndo();
-
-    // The single-level undo: redoes when the last thing done to the text was this Undo, and undoes
-    // otherwise, so the user toggles the last edit and never reaches past it. A run of typing is
-    // one edit.
+    // Every edit is kept in a history, in steps: a run of typing or of deleting in one place (until
+    // a pause of a second, a caret move, or a switch between the two) is one step, any other edit
+    // (a paste, a command) one of its own. Setting the whole text anew starts the history afresh.
+    // Undo takes the last step back and selects the text it had removed; Redo does it again, caret
+    // after it, until a new edit is made. Both scroll to the edit, do nothing in a read-only
+    // editor, and keep the changed mark: back at the text last saved, the text is unchanged.
     void Undo();
+    void Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
 
     // Asks for a repaint of the whole control.
     void RepaintAll();
@@ -90,6 +96,10 @@ public:
     // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
     // instead of acting on them itself.
     void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
+
+signals:
+    // The history changed: a step was made, taken back or done again, or all were forgotten.
+    void historyChanged();
 
 protected:
     // Cut, copy, paste, drag and drop carry the text as it is, no-break spaces included.
@@ -112,6 +122,10 @@ protected:
 
 private:
     void TextChanged();
+    void Record(std::size_t from, std::u16string removed, std::u16string_view added);
+    void ResetHistory();
+    void Replay(std::optional<ov::Replay> step);
+    void FollowSavedMark(bool changed);
     void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
     bool WaitsToType(const QKeyEvent* e) const;
     QFont PaintFont() const;
@@ -150,8 +164,10 @@ private:
     mutable DocumentMirror mirror_{document()};
     PanelStatusBar* statusLink_ = nullptr;
     QList<QKeySequence> reserved_;
-    bool lastWasUndo_ = false;
-    bool undoing_ = false; // set while Undo changes the text
+    ov::EditHistory history_;
+    ov::EditKind editKind_ = ov::EditKind::Command; // what the key being handled does to the text
+    bool replaying_ = false; // set while Undo or Redo changes the text
+    QElapsedTimer clock_; // times the pauses in typing
     std::string rowBytes_; // reused for every painted row
     bool layoutGlyphs_ = false; // the editor font draws as the colouring face: reuse the layout's glyphs
     // The first blocks, this many, have their display rows counted for `countedShape_`.

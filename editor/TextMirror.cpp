@@ -33,6 +33,22 @@ std::u16string_view TextMirror::View()
     return {buffer_.get(), gapStart_};
 }
 
+std::u16string TextMirror::Text(std::size_t from, std::size_t count) const
+{
+    const char16_t* text = buffer_.get();
+    const std::size_t end = from + count;
+    std::u16string copy;
+    copy.reserve(count);
+    if (from < gapStart_)
+        copy.append(text + from, std::min(end, gapStart_) - from);
+    if (end > gapStart_) {
+        const std::size_t start = std::max(from, gapStart_);
+        const std::size_t gap = gapEnd_ - gapStart_;
+        copy.append(text + start + gap, end - start);
+    }
+    return copy;
+}
+
 // Leaves the gap at `from` with the removed characters taken into it, moving only the characters
 // that lie between the gap and the removed ones.
 void TextMirror::Remove(std::size_t from, std::size_t removed)

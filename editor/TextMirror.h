@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace ov {
@@ -19,6 +20,9 @@ public:
     // The whole text in one piece: the free room is moved behind it first. Valid until the
     // next Replace.
     std::u16string_view View();
+
+    // A copy of the `count` characters at `from`, wherever the free room is; the room stays.
+    std::u16string Text(std::size_t from, std::size_t count) const;
 
     // The room taken, in characters: the text and the free room.
     std::size_t Capacity() const { return capacity_; }

@@ -22,3 +22,15 @@ inline void WriteFile(const QString& path, const QByteArray& bytes, const QDateT
     if (time.isValid())
         QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
+
+// Every byte but NUL, with the line-break bytes only as CR LF pairs: a file that must come back
+// from open-then-save byte for byte.
+inline QByteArray EveryByte()
+{
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\n' && b != '\r')
+            bytes += char(b);
+    }
+    return bytes + "\r\n" + bytes;
+}

@@ -162,7 +162,7 @@ private slots:
     void unsavedTextQuestion();
     void keysWaitingOnALongLineAreAskedAbout();
     void unchangedTextIsNotAskedAbout();
-    void insertionStaysChangedAfterUndo();
+    void changedMarkFollowsUndoAndRedo();
     void unmappableCharacterIsAskedAbout_data();
     void unmappableCharacterIsAskedAbout();
     void enterOnTheUnmappableQuestionWritesNothing();
@@ -467,8 +467,9 @@ void TestDocumentCommands::unchangedTextIsNotAskedAbout()
     QVERIFY(w.dialogs->questions.isEmpty());
 }
 
-// An insertion clears the undo history; undoing a later edit must not make the text look saved.
-void TestDocumentCommands::insertionStaysChangedAfterUndo()
+// Undone back to the text as opened, the text is unchanged again and nothing is asked on closing;
+// done again, it is changed and asked about.
+void TestDocumentCommands::changedMarkFollowsUndoAndRedo()
 {
     Window w;
     const QString path = w.Path(u"page.ov"_s);
@@ -476,10 +477,18 @@ void TestDocumentCommands::insertionStaysChangedAfterUndo()
     w.Open(path);
     w.form.Memo1->InsertAtCaret(u"^br^"_s);
     w.Type(u"x"_s);
-    w.form.Memo1->undo();
+    w.form.Memo1->Undo();
     QCOMPARE(w.form.Memo1->toPlainText(), u"^br^text"_s);
     QVERIFY(w.form.Memo1->document()->isModified());
+    w.form.Memo1->Undo();
+    QCOMPARE(w.form.Memo1->toPlainText(), u"text"_s);
+    QVERIFY(!w.form.Memo1->document()->isModified());
+    w.form.Memo1->Redo();
+    QVERIFY(w.form.Memo1->document()->isModified());
     QVERIFY(!w.form.close());
+    QCOMPARE(w.dialogs->questions.size(), 1);
+    w.form.Memo1->Undo();
+    QVERIFY(w.form.close());
     QCOMPARE(w.dialogs->questions.size(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "app/DocumentFile.h"
 #include "editor/Codepage.h"
 
@@ -29,18 +30,6 @@ std::optional<std::u16string> Decode(const std::string& bytes)
 std::u16string Text(const QString& text)
 {
     return text.toStdU16String();
-}
-
-// Every byte but NUL, with the line-break bytes only as CR LF pairs: a file that must come back
-// from open-then-save byte for byte.
-QByteArray EveryByte()
-{
-    QByteArray bytes;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\n' && b != '\r')
-            bytes += char(b);
-    }
-    return bytes + "\r\n" + bytes;
 }
 
 // The file for `text` made the plainest way, one character at a time, as the fast encoder must

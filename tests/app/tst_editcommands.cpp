@@ -29,9 +29,9 @@ private slots:
     void items_data();
     void items();
     void readOnlyStopsCutPasteDeleteNotClear();
-    void undoTogglesTheLastEdit();
+    void contextItemsWalkTheHistory();
     void undoKeysBelongToTheMenu();
-    void insertAtCaretIsNotUndone();
+    void insertAtCaretIsOneStep();
     void copyAllKeepsTextAndMovesCaretToEnd();
     void copyAllOnEmptyEditorLeavesItEmpty();
 
@@ -102,45 +102,57 @@ void TestEditCommands::readOnlyStopsCutPasteDeleteNotClear()
     QCOMPARE(memo_->toPlainText(), QString());
 }
 
-void TestEditCommands::undoTogglesTheLastEdit()
+void TestEditCommands::contextItemsWalkTheHistory()
 {
     QTest::keyClicks(memo_, u"one"_s);
     QTest::keyClick(memo_, Qt::Key_Home);
-    QTest::keyClicks(memo_, u"two "_s); // one run of typing, one edit
-    QAction* undo = form_->Item("undo1");
+    QTest::keyClicks(memo_, u"two "_s); // one run of typing, one step
+    QAction* undo = form_->Item("N24");
+    QAction* redo = form_->Item("redo2");
     undo->trigger();
     QCOMPARE(memo_->toPlainText(), u"one"_s);
-    undo->trigger(); // undoes the Undo
+    undo->trigger(); // and the step before it
+    QCOMPARE(memo_->toPlainText(), QString());
+    redo->trigger();
+    QCOMPARE(memo_->toPlainText(), u"one"_s);
+    redo->trigger();
     QCOMPARE(memo_->toPlainText(), u"two one"_s);
     undo->trigger();
-    QCOMPARE(memo_->toPlainText(), u"one"_s);
     QTest::keyClick(memo_, Qt::Key_End);
-    QTest::keyClicks(memo_, u"X"_s); // a new edit: the next Undo takes it back, no further
-    form_->Item("N24")->trigger();
-    QCOMPARE(memo_->toPlainText(), u"one"_s);
-    form_->Item("N24")->trigger();
+    QTest::keyClicks(memo_, u"X"_s); // a new edit: nothing is left to redo
+    QVERIFY(!redo->isEnabled());
+    redo->trigger();
     QCOMPARE(memo_->toPlainText(), u"oneX"_s);
 }
 
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z go to the menu's items; the editor does nothing of its own with
+// them, even when an item is greyed.
 void TestEditCommands::undoKeysBelongToTheMenu()
 {
     QTest::keyClicks(memo_, u"typed"_s);
     QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(memo_->toPlainText(), QString());
-    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier); // nothing more to take back
+    QCOMPARE(memo_->toPlainText(), QString());
+    QTest::keyClick(memo_, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(memo_->toPlainText(), u"typed"_s);
+    QTest::keyClick(memo_, Qt::Key_Y, Qt::ControlModifier); // nothing more to do again
     QCOMPARE(memo_->toPlainText(), u"typed"_s);
     QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(memo_, Qt::Key_Y, Qt::ControlModifier); // no redo behind the menu's back
     QTest::keyClick(memo_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(memo_->toPlainText(), QString());
+    QCOMPARE(memo_->toPlainText(), u"typed"_s);
 }
 
-void TestEditCommands::insertAtCaretIsNotUndone()
+// An insertion over a selection is taken back whole, the selection with it.
+void TestEditCommands::insertAtCaretIsOneStep()
 {
     QTest::keyClicks(memo_, u"ab"_s);
+    QTest::keyClick(memo_, Qt::Key_Left, Qt::ShiftModifier);
     memo_->InsertAtCaret(u"^br^"_s);
+    QCOMPARE(memo_->toPlainText(), u"a^br^"_s);
     form_->Item("undo1")->trigger();
-    QCOMPARE(memo_->toPlainText(), u"ab^br^"_s);
+    QCOMPARE(memo_->toPlainText(), u"ab"_s);
+    QCOMPARE(memo_->textCursor().selectedText(), u"b"_s);
 }
 
 void TestEditCommands::copyAllKeepsTextAndMovesCaretToEnd()
@@ -152,8 +164,7 @@ void TestEditCommands::copyAllKeepsTextAndMovesCaretToEnd()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"first\nsecond"_s);
     QVERIFY(!memo_->textCursor().hasSelection());
     QCOMPARE(memo_->textCursor().position(), 12);
-    form_->Item("undo1")->trigger(); // the paste is the last edit
-    QCOMPARE(memo_->toPlainText(), u"first\nsecond"_s);
+    QVERIFY(!form_->Item("undo1")->isEnabled()); // the text did not change: no step to take back
 }
 
 void TestEditCommands::copyAllOnEmptyEditorLeavesItEmpty()

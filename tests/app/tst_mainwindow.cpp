@@ -56,6 +56,7 @@ const std::vector<MenuRow>& MenuTable()
         {"file1", "N19", {}},
         {"file1", "close1", u"Выход"_s, "Alt+F4"},
         {"edit1", "undo1", u"Отменить"_s, "Ctrl+Z"},
+        {"edit1", "redo1", u"Повторить"_s, "Ctrl+Y; Ctrl+Shift+Z"},
         {"edit1", "N12", {}},
         {"edit1", "cut1", u"Вырезать"_s, "Ctrl+X"},
         {"edit1", "copy1", u"Копировать"_s, "Ctrl+C"},
@@ -106,6 +107,7 @@ const std::vector<MenuRow>& MenuTable()
         {"PopupMenu1", "EditTag2", u"Изменить тег..."_s},
         {"PopupMenu1", "N29", {}},
         {"PopupMenu1", "N24", u"Отменить"_s},
+        {"PopupMenu1", "redo2", u"Повторить"_s},
         {"N31", "N28", u"Как ссылку"_s},
         {"N31", "N30", u"Как текст бегущей строки"_s},
     };

@@ -1,5 +1,6 @@
 #include "MessageBoxCatcher.h"
 #include "TestFiles.h"
+#include "UserActions.h"
 #include "app/OVEditor.h"
 #include "app/Recovery.h"
 #include "app/RecoveryFile.h"
@@ -72,83 +73,6 @@ int RunChild(const QString& file)
 
 // The document of the command children: a link to edit on its last line.
 const QByteArray LinkFileBytes = "\xCF\xF0\xE8\xE2\xE5\xF2\r\n^url^http://a.b^Home^";
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Runs `answer` on the next modal window as soon as it opens.
-void AnswerNextModal(const std::function<void(QWidget*)>& answer)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            timer->deleteLater();
-            timer->stop();
-            answer(window);
-        }
-    });
-    timer->start(5);
-}
-
-// Types a digit into every empty box of the dialog, which each dialog takes, then presses Enter
-// where the dialog put the focus.
-void FillAndAccept(QWidget* dialog)
-{
-    if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
-        return;
-    for (auto* box : dialog->findChildren<QLineEdit*>())
-        if (box->isVisible() && box->text().isEmpty())
-            QTest::keyClicks(box, u"7"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
-void AcceptNextModal()
-{
-    AnswerNextModal(&FillAndAccept);
-}
-
-// Opens the main menu that holds `item` with the mouse and clicks the item.
-void ChooseFromMenu(TForm1& form, const char* item)
-{
-    QAction* action = form.Item(item);
-    for (QAction* top : form.menuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu || !menu->actions().contains(action))
-            continue;
-        QTest::mouseClick(form.menuBar(), Qt::LeftButton, {}, form.menuBar()->actionGeometry(top).center());
-        if (QTest::qWaitFor([menu] { return menu->isVisible(); }))
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        return;
-    }
-}
-
-void DropText(TForm1& form, const QString& text)
-{
-    QMimeData data;
-    data.setText(text);
-    QWidget* target = form.Memo1->viewport();
-    const QPoint at(5, 5);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-void ReplaceAll(TForm1& form, const QString& what, const QString& with)
-{
-    Press(Qt::Key_R, Qt::AltModifier);
-    auto* dialog = form.findChild<QDialog*>(u"ReplaceDialog"_s);
-    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
-        return;
-    dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(what);
-    dialog->findChild<QLineEdit*>(u"ReplaceText"_s)->setText(with);
-    AcceptNextModal(); // the count of replacements
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"ReplaceAllButton"_s), Qt::LeftButton);
-}
 
 // A command that changes the text, or might, given the way a user gives it. The child has typed
 // "typed" and a line break at the start of `LinkFileBytes`, and its caret stands after them.
@@ -267,6 +191,7 @@ private slots:
     void discardedWhileBeingPutAside();
     void leftoverIsOffered_data();
     void leftoverIsOffered();
+    void restoredTextUndoesToTheFile();
     void recoveryAfterKill();
     void keptAfterEveryCommand();
 };
@@ -392,6 +317,34 @@ void TestRecovery::leftoverIsOffered()
     QCOMPARE(QFileInfo::exists(leftover), answer == QMessageBox::Cancel);
     // A restored text is kept aside again at once, by this copy; a text kept for later stays.
     QCOMPARE(RecoveryFiles().size(), restored || answer == QMessageBox::Cancel ? 1 : 0);
+}
+
+// Ctrl+Z after Да takes the restored text back to the file's own text, unchanged, and the copy
+// kept aside goes once the text rests; Ctrl+Y brings the restored text back, changed.
+void TestRecovery::restoredTextUndoesToTheFile()
+{
+    Folders folders;
+    const QString path = folders.Path(u"page.ov"_s);
+    WriteFile(path, FileBytes);
+    QDir().mkpath(DataFolder());
+    WriteFile(QDir(DataFolder()).filePath(u"left.recovery"_s),
+              QByteArray::fromStdString(ov::EncodeRecovery({path.toStdString(), "", "kept\ntext"})));
+    MessageBoxCatcher boxes;
+    boxes.answers << QMessageBox::Yes;
+    auto form = ShownForm();
+    QVERIFY(form);
+    form->OpenAtStart({});
+    QCOMPARE(RawText(*form), u"kept\ntext"_s);
+    QCOMPARE(RecoveryFiles().size(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(RawText(*form), FileText);
+    QVERIFY(!form->Memo1->document()->isModified());
+    QTRY_COMPARE(RecoveryFiles().size(), 0);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(RawText(*form), u"kept\ntext"_s);
+    QVERIFY(form->Memo1->document()->isModified());
+    QTRY_COMPARE(RecoveryFiles().size(), 1);
 }
 
 // A child run opens a file, types and is killed; a window started beside it while it runs is not

@@ -700,7 +700,8 @@ void TestMemo::keysTypedTogetherOnALongLine()
     QCOMPARE(text.remove(at, 1), line + u"abc"_s);
 }
 
-// Bursts of keys go in one at a time, but Undo still takes the whole run back, as on a short line.
+// Bursts of keys go in one at a time, but Undo still takes the whole run back, as on a short line,
+// and Redo puts it in again.
 void TestMemo::aRunOfTypingOnALongLineIsOneEdit()
 {
     auto memo = MakeMemo(true);
@@ -714,7 +715,8 @@ void TestMemo::aRunOfTypingOnALongLineIsOneEdit()
     }
     memo->Undo();
     QCOMPARE(memo->toPlainText(), line);
-    memo->Undo();
+    QVERIFY(!memo->CanUndo()); // the text was set as a whole before
+    memo->Redo();
     QCOMPARE(memo->toPlainText(), u"abcde"_s + line);
 }
 

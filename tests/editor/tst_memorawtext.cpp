@@ -67,8 +67,8 @@ bool RandomEdits::Step()
     case 0: Range().insertText(Text(8)); break;
     case 1: Range().removeSelectedText(); break;
     case 2: GroupedEdit(); break;
-    case 3: document->undo(); break;
-    case 4: document->redo(); break;
+    case 3: memo_.Undo(); break;
+    case 4: memo_.Redo(); break;
     case 5: memo_.Undo(); break;
     case 6: Below(8) == 0 ? memo_.clear() : memo_.setPlainText(Text(400)); return true;
     case 7: Keys(); break;
@@ -199,7 +199,7 @@ void TestMemoRawText::followsLongChanges()
     cursor.insertText(cursor.selectedText().replace(u"page"_s, u"\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430"_s));
     QCOMPARE(Shown(memo.RawText()), memo.document()->toRawText());
     for (const bool redo : {false, false, true}) {
-        redo ? memo.document()->redo() : memo.document()->undo();
+        redo ? memo.Redo() : memo.Undo();
         QCOMPARE(Shown(memo.RawText()), memo.document()->toRawText());
     }
 }

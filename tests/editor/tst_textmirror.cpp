@@ -74,7 +74,8 @@ void TestTextMirror::editsGiveTheText()
     QCOMPARE(QString::fromStdU16String(std::u16string(mirror.View())), text);
 }
 
-// Edits of every kind and size, some far larger than the free room, read back now and then.
+// Edits of every kind and size, some far larger than the free room, read back now and then, and
+// the text each removes read before it.
 void TestTextMirror::randomEditsMatchAString()
 {
     std::mt19937 random(15);
@@ -87,6 +88,8 @@ void TestTextMirror::randomEditsMatchAString()
         const bool large = random() % 500 == 0;
         const std::u16string added
             = Sample(std::uniform_int_distribution<std::size_t>(0, large ? 20000 : 12)(random));
+        // What an edit removes is read wherever the free room stands: before, inside or after it.
+        QVERIFY2(mirror.Text(from, removed) == expected.substr(from, removed), qPrintable(u"step %1"_s.arg(step)));
         mirror.Replace(from, removed, added);
         expected.replace(from, removed, added);
         QCOMPARE(mirror.Size(), expected.size());

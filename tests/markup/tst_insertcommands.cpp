@@ -310,7 +310,7 @@ void TestInsertCommands::dialogInsertsOverTheSelection_data()
         << u"^run:Slide:FFFFFF:right:50:000000^Home^"_s;
 }
 
-// The tag replaces the selection, the caret ends after it, and Undo does not take it back.
+// The tag replaces the selection, the caret ends after it, and Ctrl+Z gives the selection back.
 void TestInsertCommands::dialogInsertsOverTheSelection()
 {
     QFETCH(QString, item);
@@ -319,8 +319,11 @@ void TestInsertCommands::dialogInsertsOverTheSelection()
     QCOMPARE(InsertThrough(item.toLatin1().constData(), fills), Before + tag + After);
     QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
     QVERIFY(!form_->Memo1->textCursor().hasSelection());
-    form_->Item("undo1")->trigger();
-    QCOMPARE(MemoText(), Before + tag + After);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoText(), Before + u"Home"_s + After);
+    QCOMPARE(form_->Memo1->textCursor().selectionStart(), int(Before.size()));
+    QCOMPARE(form_->Memo1->textCursor().selectionEnd(), int(Before.size() + 4));
 }
 
 void TestInsertCommands::cancelLeavesTheText_data()
