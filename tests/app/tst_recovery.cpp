@@ -57,16 +57,25 @@ void TypeInto(TForm1& form, const QString& text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// Shows a child's window on `file` and types a line at its start; false when the window never
+// became active.
+bool ShowAndType(TForm1& form, const QString& file)
+{
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    form.OpenAtStart(file);
+    TypeInto(form, u"typed"_s);
+    return true;
+}
+
 // The child run of recoveryAfterKill: the window on the file given, a line typed, then it waits to
 // be killed.
 int RunChild(const QString& file)
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!ShowAndType(form, file))
         return 2;
-    form.OpenAtStart(file);
-    TypeInto(form, u"typed"_s);
     QTextStream(stdout) << "typed" << Qt::endl;
     return QApplication::exec();
 }
@@ -143,11 +152,8 @@ const std::vector<TextCommand>& TextCommands()
 int RunCommandChild(const QString& file, int command)
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!ShowAndType(form, file))
         return 2;
-    form.OpenAtStart(file);
-    TypeInto(form, u"typed"_s);
     if (!QTest::qWaitFor([] { return !RecoveryFiles().isEmpty(); }, 20000))
         return 3;
     const QString before = RawText(form);
