@@ -56,9 +56,15 @@ bool Drive(const std::function<void()>& start, const std::function<QWidget*()>& 
     return QTest::qWaitFor([&] { return ran; }, 5000);
 }
 
+// A user acts on a dialog once it is the active window. Closed before its activation has gone
+// through, the dialog would take the activation afterwards, hidden, and keep the keyboard from the
+// main window.
 bool DriveModal(const std::function<void()>& start, const std::function<void(QWidget*)>& act)
 {
-    return Drive(start, &QApplication::activeModalWidget, act);
+    return Drive(start, &QApplication::activeModalWidget, [&](QWidget* window) {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        act(window);
+    });
 }
 
 QAbstractButton* EntryWithHint(QWidget* palette, const QString& hint)
@@ -73,6 +79,7 @@ QAbstractButton* EntryWithHint(QWidget* palette, const QString& hint)
 bool PickFromPalette(ColorButton* button, const QString& hint)
 {
     return Drive([button] { button->showMenu(); }, &QApplication::activePopupWidget, [&](QWidget* popup) {
+        QVERIFY(QTest::qWaitForWindowActive(popup));
         QAbstractButton* entry = EntryWithHint(popup, hint);
         QVERIFY2(entry, qPrintable(hint));
         QTest::mouseClick(entry, Qt::LeftButton);
