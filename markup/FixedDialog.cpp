@@ -89,7 +89,11 @@ int FixedDialog::ExecFromFirstField()
     order.first()->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(order.first()))
         edit->selectAll();
-    return exec();
+    const int result = exec();
+    // The keyboard goes back to the editor's window even when the window system has not yet
+    // handed it to this dialog (one answered straight away): it would give it to the hidden dialog.
+    memo_->window()->activateWindow();
+    return result;
 }
 
 // The fields row by row, left to right, then "OK" and "Отмена".
