@@ -1,6 +1,7 @@
 // Keystroke to redrawn preview in the main window on a page of markup: the time from a key in the
 // editor until the preview shows the changed page, which takes in the pause the preview waits for
-// after typing, building the page's HTML, and the engine loading and laying it out.
+// after typing, building the page's HTML, and the engine changing the parts that differ. Beside it,
+// the engine's load of the whole page and of an empty one, which a redraw used to wait for.
 // Argument: the document size in MB (default 1).
 
 #include "app/OVEditor.h"
@@ -87,22 +88,25 @@ int main(int argc, char* argv[])
     KeyToRedrawnMs(window.form); // the first redraw after the caret moved sets the engine going
 
     std::vector<double> keys;
+    for (int round = 0; round < Rounds; ++round)
+        keys.push_back(KeyToRedrawnMs(window.form));
+    // A page handed over whole is loaded whole, and so is the next redraw's: the keys come first.
     std::vector<double> text;
+    std::vector<double> build;
     std::vector<double> engine;
     std::vector<double> empty;
     ov::PageHtmlBuilder builder;
     for (int round = 0; round < Rounds; ++round) {
-        keys.push_back(KeyToRedrawnMs(window.form));
         QString page;
         text.push_back(Ms([&] { page = window.form.Memo1->toPlainText(); }));
-        const QByteArray html = QStringView(builder.Build(Utf16(page), std::size_t(page.size()), {u"Lucida Console", 10})).toUtf8();
-        engine.push_back(EngineMs(window.form, html));
+        const std::u16string* html = nullptr;
+        build.push_back(Ms([&] { html = &builder.Build(Utf16(page), std::size_t(page.size()), {u"Lucida Console", 10}); }));
+        engine.push_back(EngineMs(window.form, QStringView(*html).toUtf8()));
         empty.push_back(EngineMs(window.form, QStringView(builder.Build(u"", 0, {u"Lucida Console", 10})).toUtf8()));
     }
     std::printf("document %zu MB: key to redrawn preview, median %.1f ms, slowest %.1f ms of %d keys (the %d ms "
-                "pause after typing included); of it, reading the editor's text %.1f ms and the engine's load of "
-                "the page %.1f ms (medians); the engine's load of an empty page %.1f ms\n",
+                "pause after typing included); of it, reading the editor's text %.1f ms and building the page's "
+                "HTML %.1f ms (medians); the engine's load of the whole page %.1f ms, of an empty page %.1f ms\n",
                 megabytes, Median(keys), *std::max_element(keys.begin(), keys.end()), Rounds,
-                PreviewSplitter::RedrawDelay, Median(text), Median(engine),
-                Median(empty));
+                PreviewSplitter::RedrawDelay, Median(text), Median(build), Median(engine), Median(empty));
 }

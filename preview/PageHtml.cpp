@@ -26,6 +26,8 @@ constexpr std::u16string_view Head =
     u"min-height:48px;border:1px dashed #808080;background:#F0F0F0;font:8pt sans-serif;text-align:center;"
     u"overflow:hidden}"
     u".part{content-visibility:auto;contain-intrinsic-size:auto 2000px}"
+    // The preview lays out the part that holds the caret when it scrolls to it.
+    u".caret-part{content-visibility:visible}"
     u".run{position:relative;overflow:hidden;white-space:nowrap}"
     u".run>span{position:relative;display:inline-block}"
     u".problem{color:#C00000;background:#FFE0E0;border:1px solid #C00000;font:8pt sans-serif;white-space:nowrap}"
@@ -108,7 +110,8 @@ struct Point {
 
 class Writer {
 public:
-    Writer(std::u16string_view text, std::size_t caret, const Markup& markup, std::u16string& out);
+    Writer(std::u16string_view text, std::size_t caret, const Markup& markup, std::u16string& out,
+           std::vector<Span>& parts);
 
     void Body();
 
@@ -117,6 +120,8 @@ private:
     void Text(Span span);
     void PointsBefore(std::size_t end);
     void LineBreak();
+    void OpenPart();
+    void ClosePart();
     bool LineShowsSomething() const;
     void Escape(std::u16string_view value) { AppendEscaped(out_, value); }
     // Escaping leaves line breaks out, so a field goes straight from the text.
@@ -139,6 +144,7 @@ private:
     std::u16string_view text_;
     const Markup& markup_;
     std::u16string& out_;
+    std::vector<Span>& parts_;
     std::vector<Point> points_;
     std::size_t nextPoint_ = 0;
     bool cutParts_;
@@ -146,10 +152,12 @@ private:
     std::size_t lineStart_ = 0; // where the output of the current line began
 };
 
-Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup, std::u16string& out)
+Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup, std::u16string& out,
+               std::vector<Span>& parts)
     : text_(text)
     , markup_(markup)
     , out_(out)
+    , parts_(parts)
     , cutParts_(text.size() > LongPage)
     , lineStart_(out.size())
 {
@@ -164,12 +172,24 @@ Writer::Writer(std::u16string_view text, std::size_t caret, const Markup& markup
 void Writer::Body()
 {
     if (cutParts_)
-        out_ += u"<div class=\"part\">";
+        OpenPart();
     for (const MarkupPiece& piece : markup_.pieces)
         Piece(piece);
     PointsBefore(std::numeric_limits<std::size_t>::max());
     if (cutParts_)
-        out_ += u"</div>";
+        ClosePart();
+}
+
+void Writer::OpenPart()
+{
+    out_ += u"<div class=\"part\">";
+    parts_.push_back({out_.size(), out_.size()});
+}
+
+void Writer::ClosePart()
+{
+    parts_.back().end = out_.size();
+    out_ += u"</div>";
 }
 
 void Writer::Piece(const MarkupPiece& piece)
@@ -213,7 +233,8 @@ void Writer::Piece(const MarkupPiece& piece)
 void Writer::LineBreak()
 {
     if (cutParts_ && ++linesInPart_ >= LinesPerPart && LineShowsSomething()) {
-        out_ += u"</div><div class=\"part\">";
+        ClosePart();
+        OpenPart();
         linesInPart_ = 0;
     } else {
         out_ += u"<br>";
@@ -392,11 +413,12 @@ const std::u16string& PageHtmlBuilder::Build(std::u16string_view text, std::size
 {
     ReadMarkup(text, markup_);
     html_.clear();
+    parts_.clear();
     html_.reserve(Head.size() + text.size() + text.size() / 4 + 256);
     html_ += Head;
     AppendFontRule(html_, font);
     html_ += u"</style></head><body>";
-    Writer(text, caret, markup_, html_).Body();
+    Writer(text, caret, markup_, html_, parts_).Body();
     html_ += u"</body></html>";
     return html_;
 }

@@ -39,10 +39,14 @@ class PageHtmlBuilder {
 public:
     // The document, valid until the next build.
     const std::u16string& Build(std::u16string_view text, std::size_t caret, const PreviewFont& font);
+    // Where the inside of each part of the last document stands in it, in order; none for a page
+    // left whole.
+    const std::vector<Span>& Parts() const { return parts_; }
 
 private:
     Markup markup_;
     std::u16string html_;
+    std::vector<Span> parts_;
 };
 
 } // namespace ov

@@ -77,7 +77,8 @@ public:
     int EditorShare() const;
     void SetEditorShare(int percent);
 
-    // Shows `html` in the view, as every redraw does.
+    // Loads `html` into the view whole, as a redraw does when it cannot change the shown page in
+    // place.
     void ShowPage(const QByteArray& html);
 
     QWebEngineView* View = nullptr;
@@ -95,7 +96,8 @@ signals:
 private:
     void ScheduleRedraw();
     void Redraw();
-    void FollowCaret();
+    bool UpdateParts(const std::u16string& html, const std::vector<ov::Span>& parts);
+    void FollowCaret(const QString& change);
     void OpenLink(const QUrl& url);
 
     TMemo* memo_;
@@ -105,4 +107,8 @@ private:
     QTimer* redrawTimer_;
     int share_ = 50;
     QPointF scroll_;
+    // The document the view shows or is loading, and where its parts stand; none when unknown.
+    std::u16string shown_;
+    std::vector<ov::Span> shownParts_;
+    bool pageReady_ = false; // the view holds a loaded document to change in place
 };

@@ -55,6 +55,8 @@ private slots:
     void bodyShowsThePageAsTheSiteReceivesIt();
     void caretAnchorStandsAtTheCaretsPiece_data();
     void caretAnchorStandsAtTheCaretsPiece();
+    void partsAreWhereTheBodyIsCut_data();
+    void partsAreWhereTheBodyIsCut();
     void linkAddresses_data();
     void linkAddresses();
     void headForbidsScriptsAndLoadsAndTakesASafeFont();
@@ -169,6 +171,33 @@ void TestPageHtml::caretAnchorStandsAtTheCaretsPiece()
     QFETCH(int, caret);
     QFETCH(QString, body);
     QCOMPARE(Body(Html(text, std::size_t(caret))), body);
+}
+
+void TestPageHtml::partsAreWhereTheBodyIsCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("parts");
+    const QString longLine = u"p"_s.repeated(70000);
+    QTest::newRow("a short page has none") << u"x^br^"_s.repeated(250) << 0;
+    QTest::newRow("a long page") << longLine + u"x^br^"_s.repeated(250) << 3;
+    QTest::newRow("a part that holds a running line")
+        << longLine + u"^run:Scroll:FFFFFF:left:100:000000^r^"_s + u"x^br^"_s.repeated(150) << 2;
+}
+
+// Each part as the builder reports it is the whole inside of one of the body's part blocks.
+void TestPageHtml::partsAreWhereTheBodyIsCut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, parts);
+    ov::PageHtmlBuilder builder;
+    const QString html = QString::fromStdU16String(builder.Build(View(text), 0, EditorFont));
+    QCOMPARE(builder.Parts().size(), std::size_t(parts));
+    QString blocks;
+    for (const ov::Span part : builder.Parts())
+        blocks += u"<div class=\"part\">"_s + html.mid(qsizetype(part.begin), qsizetype(part.end - part.begin))
+            + u"</div>"_s;
+    if (parts > 0)
+        QCOMPARE(blocks + u"</body></html>"_s, html.mid(html.indexOf(u"<body>"_s) + 6));
 }
 
 void TestPageHtml::linkAddresses_data()

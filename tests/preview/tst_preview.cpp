@@ -1,6 +1,7 @@
 #include "app/OVEditor.h"
 #include "browser/BrowserPage.h"
 #include "editor/TMemo.h"
+#include "editor/Utf16.h"
 #include "preview/PreviewPane.h"
 #include "about/AboutForm.h"
 #include "tests/GuiTestMain.h"
@@ -89,6 +90,32 @@ QString NumberedPage(const QString& line, qsizetype bytes)
     return page + u"конец %1"_s.arg(number);
 }
 
+// Where the page stands scrolled, once the engine has done laying it out.
+double SettledScroll(const TForm1& form)
+{
+    const QString script = u"window.scrollY"_s;
+    double before = -1;
+    double now = Evaluate(form, script).toDouble();
+    while (now != before) {
+        before = now;
+        QTest::qWait(200);
+        now = Evaluate(form, script).toDouble();
+    }
+    return now;
+}
+
+// Each key pressed so many times, then the characters of `typed`.
+QTestEventList Keys(std::initializer_list<std::pair<QKeyCombination, int>> keys, const QString& typed = {})
+{
+    QTestEventList events;
+    for (const auto& [key, times] : keys)
+        for (int time = 0; time < times; ++time)
+            events.addKeyClick(key.key(), key.keyboardModifiers());
+    if (!typed.isEmpty())
+        events.addKeyClicks(typed);
+    return events;
+}
+
 // The widget that has the keyboard: keys go where a user's keys would.
 QWidget* Focused()
 {
@@ -107,6 +134,8 @@ private slots:
     void linkClickOpensTheBrowserPage();
     void largePageIsShownWhole_data();
     void largePageIsShownWhole();
+    void longPageChangesInPlace_data();
+    void longPageChangesInPlace();
     void imageAndRunningLineStayInThePane_data();
     void imageAndRunningLineStayInThePane();
     void mailtoLinkGoesToTheMailProgram_data();
@@ -276,6 +305,71 @@ void TestPreview::largePageIsShownWhole()
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
     QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+}
+
+void TestPreview::longPageChangesInPlace_data()
+{
+    QTest::addColumn<QTestEventList>("place");
+    QTest::addColumn<QTestEventList>("edit");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("keepsScroll");
+    const QKeyCombination end = Qt::ControlModifier | Qt::Key_End;
+    const QKeyCombination up = Qt::Key_PageUp;
+    const QString word = u"word"_s;
+    QTest::newRow("a word in the last part") << Keys({{end, 1}}) << Keys({}, word) << true << true;
+    QTest::newRow("a word some parts above the end") << Keys({{end, 1}, {up, 8}}) << Keys({}, word) << true << true;
+    QTest::newRow("the last parts taken out") << Keys({{end, 1}, {up, 60}})
+                                              << Keys({{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End, 1},
+                                                       {Qt::Key_Delete, 1}})
+                                              << true << false;
+    QTest::newRow("a hundred lines added near the end")
+        << Keys({{end, 1}, {up, 4}}) << Keys({}, u"x^br^"_s.repeated(100)) << true << false;
+    QTest::newRow("a break near the top moves every later part")
+        << Keys({{Qt::ControlModifier | Qt::Key_Home, 1}, {Qt::Key_PageDown, 3}}) << Keys({}, u"^br^"_s) << false
+        << false;
+}
+
+// After an edit the page reads as the same page loaded afresh would; an edit of a few parts
+// changes them in the shown page, which is not loaded again and stays where it was scrolled.
+void TestPreview::longPageChangesInPlace()
+{
+    QFETCH(QTestEventList, place);
+    QFETCH(QTestEventList, edit);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, keepsScroll);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(NumberedPage(
+        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20));
+    PressF5AndWait(form, 10 * LoadTimeout);
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    place.simulate(Focused());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+    const double scroll = SettledScroll(form);
+
+    redrawn.clear();
+    QSignalSpy loads(form.Preview->View, &QWebEngineView::loadStarted);
+    edit.simulate(Focused());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString body = u"document.body.innerHTML"_s;
+    const QString shown = Evaluate(form, body).toString();
+    if (inPlace)
+        QCOMPARE(loads.size(), 0);
+    if (keepsScroll)
+        QCOMPARE(SettledScroll(form), scroll);
+
+    redrawn.clear();
+    const QString text = form.Memo1->toPlainText();
+    const QFont font = form.Memo1->font();
+    form.Preview->ShowPage(QStringView(ov::PageHtml(Utf16(text), std::size_t(form.Memo1->textCursor().position()),
+                                                    {font.family().toStdU16String(), font.pointSize()}))
+                               .toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString loaded = Evaluate(form, body).toString();
+    const qsizetype differ = std::mismatch(shown.begin(), shown.end(), loaded.begin(), loaded.end()).first - shown.begin();
+    QVERIFY2(shown == loaded, qPrintable(shown.mid(differ - 100, 300) + u"\n    loaded afresh:\n"_s
+                                         + loaded.mid(differ - 100, 300)));
     QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
 }
 
