@@ -100,10 +100,5 @@ void SettingsCommands::N3Click()
     if (!ok)
         return;
     dialogFont_ = chosen;
-    // The dialog names the style it picked ("Bold") besides setting its weight and slant. A named
-    // style would reach the colouring, which takes the editor font's face and size alone; the
-    // editor keeps the style through the weight and slant.
-    QFont editorFont = chosen;
-    editorFont.setStyleName(QString());
-    form_.Memo1->setFont(editorFont);
+    form_.Memo1->setFont(chosen);
 }
