@@ -1,7 +1,8 @@
-#include "app/Addresses.h"
-#include "app/HeapReuse.h"
-#include "app/OVEditor.h"
-#include "resources/Strings.h"
+#include "texts/Addresses.h"
+#include "mainwindow/OVEditor.h"
+#include "platform/HeapReuse.h"
+#include "texts/Strings.h"
+#include "widgets/Utf16.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,7 +47,7 @@ void OpenInCopies(const QStringList& files, QWidget* window)
 {
     for (const QString& file : files) {
         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"--"_s, file}))
-            QMessageBox::warning(window, Strings::ApplicationTitle(),
+            QMessageBox::warning(window, QtText(Strings::ApplicationTitle),
                                  u"Не удалось запустить ещё одну копию программы, чтобы открыть \"%1\"."_s.arg(file));
     }
 }
@@ -56,7 +57,7 @@ void OpenInCopies(const QStringList& files, QWidget* window)
 int main(int argc, char* argv[])
 {
     ov::KeepFreedBlocksForReuse();
-    QCoreApplication::setApplicationName(Strings::ApplicationTitle());
+    QCoreApplication::setApplicationName(QtText(Strings::ApplicationTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral(OV_VERSION));
     QCommandLineParser arguments;
     arguments.addHelpOption();
@@ -77,7 +78,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(desktopName, QIcon(u":/icons/Orvanta32.png"_s)));
     arguments.process(app);
     const QStringList files = arguments.positionalArguments();
-    TForm1 form(QUrl(Addresses::StartPage()));
+    TForm1 form(QUrl(QtText(Addresses::StartPage)));
     form.show();
     OpenInCopies(files.mid(1), &form);
     form.OpenAtStart(files.value(0));

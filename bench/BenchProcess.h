@@ -1,7 +1,7 @@
 #pragma once
 // How a benchmark with windows starts, and where it keeps its files.
 
-#include "app/HeapReuse.h"
+#include "platform/HeapReuse.h"
 
 #include <QString>
 #include <QTemporaryDir>

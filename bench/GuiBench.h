@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the benchmarks that need widgets; GuiBenchMain.cpp gives them a QApplication.
 
-#include "app/DocumentFile.h"
-#include "bench/BenchDocument.h"
+#include "BenchDocument.h"
+#include "files/DocumentFile.h"
 
 #include <QString>
 

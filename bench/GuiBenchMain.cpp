@@ -1,6 +1,6 @@
 // Google Benchmark inside a QApplication, drawn offscreen unless a platform is chosen.
 
-#include "bench/BenchProcess.h"
+#include "BenchProcess.h"
 
 #include <QApplication>
 

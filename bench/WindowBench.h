@@ -1,9 +1,9 @@
 #pragma once
 // Helpers of the programs that drive the real main window through a large document.
 
-#include "app/DocumentCommands.h"
-#include "app/OVEditor.h"
-#include "bench/BenchProcess.h"
+#include "BenchProcess.h"
+#include "document/DocumentCommands.h"
+#include "mainwindow/OVEditor.h"
 
 #include <QApplication>
 #include <QFile>

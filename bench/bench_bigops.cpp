@@ -7,14 +7,14 @@
 // - Save: writing the document file's bytes to a new file, flushed to the disk as Save flushes.
 // Prints the median of the rounds of each and the ratio of the medians.
 
-#include "app/DocumentCommands.h"
-#include "app/FindReplace.h"
-#include "app/OVEditor.h"
-#include "app/WholeFile.h"
-#include "bench/BenchProcess.h"
-#include "bench/WindowBench.h"
+#include "BenchProcess.h"
+#include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
-#include "editor/Utf16.h"
+#include "files/WholeFile.h"
+#include "find/FindReplace.h"
+#include "mainwindow/OVEditor.h"
+#include "widgets/Utf16.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QClipboard>

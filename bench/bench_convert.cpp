@@ -4,11 +4,11 @@
 // Then Convert of 50 MB for memory: the peak while converting over what the document alone
 // costs once opened (goal: under 3).
 
-#include "app/OVEditor.h"
-#include "bench/GuiBench.h"
-#include "editor/FinishForm.h"
-#include "editor/OneLineBox.h"
+#include "convert/FinishForm.h"
+#include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
+#include "GuiBench.h"
+#include "mainwindow/OVEditor.h"
 
 #include <QAction>
 #include <QApplication>

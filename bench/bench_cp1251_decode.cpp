@@ -1,8 +1,8 @@
 // Decoding a 20 MB document file into text, against the system's iconv converting the same bytes
 // from CP1251 to UTF-16LE in the same run. Figure: times_faster_than_iconv.
 
-#include "app/DocumentFile.h"
-#include "bench/BenchDocument.h"
+#include "BenchDocument.h"
+#include "files/DocumentFile.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

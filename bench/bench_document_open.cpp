@@ -2,10 +2,10 @@
 // a bare QPlainTextEdit given the same text with setPlainText and painted, in the same run.
 // Figure: ratio_to_setPlainText (goal: at most 1.2).
 
-#include "app/DocumentCommands.h"
-#include "app/OVEditor.h"
-#include "bench/GuiBench.h"
+#include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
+#include "GuiBench.h"
+#include "mainwindow/OVEditor.h"
 
 #include <QAction>
 #include <QApplication>

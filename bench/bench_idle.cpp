@@ -4,11 +4,11 @@
 // QPlainTextEdit with the same text, in the same run. Goal for each window: under 1 %.
 // Run it on a real display (xvfb-run) to include the platform's painting; offscreen by default.
 
-#include "app/OVEditor.h"
-#include "bench/BenchProcess.h"
-#include "bench/GuiBench.h"
-#include "editor/FinishForm.h"
+#include "BenchProcess.h"
+#include "convert/FinishForm.h"
 #include "editor/TMemo.h"
+#include "GuiBench.h"
+#include "mainwindow/OVEditor.h"
 
 #include <QAction>
 #include <QApplication>

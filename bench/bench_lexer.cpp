@@ -2,7 +2,7 @@
 // cutter, and counts carets with memchr over the same buffer; prints the throughputs, the
 // lexer's time as a multiple of the memchr pass and its speed-up over the reference.
 
-#include "editor/Lexer.h"
+#include "lexer/Lexer.h"
 
 #include <benchmark/benchmark.h>
 

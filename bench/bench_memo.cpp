@@ -8,9 +8,9 @@
 // The editor reports to a status bar, as in the main window. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
 
-#include "bench/BenchProcess.h"
-#include "editor/PanelStatusBar.h"
+#include "BenchProcess.h"
 #include "editor/TMemo.h"
+#include "widgets/PanelStatusBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

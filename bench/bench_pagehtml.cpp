@@ -1,9 +1,9 @@
 // Building the preview's HTML of a 1 MB page (a million characters), against plain HTML escaping of
 // the same text, timed in the same run. Figures: html_ms and times_the_escape.
 
-#include "preview/PageHtml.h"
+#include "markup/PageHtml.h"
 
-#include "bench/ThreadTime.h"
+#include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // the engine's load of the whole page and of an empty one, which a redraw used to wait for.
 // Argument: the document size in MB (default 1).
 
-#include "app/OVEditor.h"
-#include "bench/BenchProcess.h"
-#include "bench/WindowBench.h"
+#include "BenchProcess.h"
 #include "editor/TMemo.h"
-#include "editor/Utf16.h"
+#include "mainwindow/OVEditor.h"
 #include "preview/PreviewPane.h"
+#include "widgets/Utf16.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // Also prints the longest stand-still in the seconds after the file is opened.
 // Argument: the document size in MB (default 50).
 
-#include "app/OVEditor.h"
-#include "bench/BenchProcess.h"
-#include "bench/WindowBench.h"
+#include "BenchProcess.h"
 #include "editor/TMemo.h"
+#include "mainwindow/OVEditor.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "markup/TagReader.h"
 
-#include "bench/ThreadTime.h"
+#include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,15 +11,15 @@
 // selection is kept beside the editor and must match it after every step, and every saved file must
 // equal the model. Prints the resident memory every minute.
 
-#include "app/DocumentCommands.h"
-#include "app/FindReplace.h"
-#include "app/OVEditor.h"
-#include "bench/BenchProcess.h"
-#include "bench/WindowBench.h"
-#include "editor/Codepage.h"
-#include "editor/FinishForm.h"
-#include "editor/OneLineBox.h"
+#include "BenchProcess.h"
+#include "convert/FinishForm.h"
+#include "convert/OneLineBox.h"
+#include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
+#include "find/FindReplace.h"
+#include "mainwindow/OVEditor.h"
+#include "text/Codepage.h"
+#include "WindowBench.h"
 
 #include <QAction>
 #include <QApplication>

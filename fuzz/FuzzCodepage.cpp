@@ -1,8 +1,8 @@
 // The Windows-1251 code page: any byte string decodes and encodes back to itself; any UTF-16
 // text encodes with the first character the code page lacks reported, never silently replaced.
 
-#include "editor/Codepage.h"
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "text/Codepage.h"
 
 #include <cstdint>
 #include <string>

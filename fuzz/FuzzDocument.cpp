@@ -3,8 +3,8 @@
 // UTF-16 text encode whole, sixteen characters at a time where they can, exactly as they do in
 // stretches too short for that, one character at a time.
 
-#include "app/DocumentFile.h"
-#include "fuzz/FuzzCheck.h"
+#include "files/DocumentFile.h"
+#include "FuzzCheck.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The INI file text: any bytes as a settings file. Setting a key and reading it back gives the
 // value written, and keys of other names and sections read the same before and after.
 
-#include "app/IniFile.h"
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "settings/IniFile.h"
 
 #include <cstdint>
 #include <string>

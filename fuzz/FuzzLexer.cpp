@@ -2,8 +2,8 @@
 // the class its bytes say; the allocation-free cutter agrees with SplitToken, and every way of
 // cutting many bytes at a time agrees with the byte-by-byte cutter.
 
-#include "editor/Lexer.h"
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
+#include "lexer/Lexer.h"
 
 #include <cstdint>
 #include <optional>

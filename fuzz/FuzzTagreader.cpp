@@ -7,9 +7,9 @@
 // to reach). The round trip takes its first byte as the builder and the image format, and the
 // rest, cut at NUL bytes, as the field values.
 
-#include "editor/LineJoin.h"
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 #include "markup/TagReader.h"
+#include "text/LineJoin.h"
 
 #include <algorithm>
 #include <array>

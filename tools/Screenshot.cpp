@@ -1,8 +1,8 @@
 // Builds the main window with a page of sample markup and a blank start page, and saves a
 // picture of it to the file named on the command line (default docs/screenshot.png).
 
-#include "app/OVEditor.h"
 #include "editor/TMemo.h"
+#include "mainwindow/OVEditor.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,0 +1,603 @@
+#include "markup/TagReader.h"
+
+#include "text/LineJoin.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+namespace ov {
+
+namespace {
+
+constexpr std::size_t None = std::u16string_view::npos;
+
+constexpr char16_t LowerAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+constexpr bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+constexpr bool IsHexDigit(char16_t c)
+{
+    return IsDigit(c) || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'f');
+}
+
+// Letters that make a tag word part of a longer word: ASCII, accented Latin, Greek and Cyrillic.
+constexpr bool IsWordLetter(char16_t c)
+{
+    const char16_t lower = LowerAscii(c);
+    return (lower >= u'a' && lower <= u'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7)
+        || (c >= 0x370 && c <= 0x52F);
+}
+
+constexpr bool IsCaret(char16_t c)
+{
+    return c == u'^';
+}
+
+constexpr bool IsColon(char16_t c)
+{
+    return c == u':';
+}
+
+constexpr bool OpensNumber(char16_t c)
+{
+    return IsDigit(c) || c == u'^';
+}
+
+constexpr bool OpensImageNumber(char16_t c)
+{
+    return IsDigit(c) || c == u':' || c == u'^';
+}
+
+constexpr std::array<std::string_view, 4> ImageFormats{"gif", "jpeg", "jpg", "png"};
+
+class Reader {
+public:
+    // A lenient reader also hands out the tags the site does not open, marked broken.
+    Reader(std::u16string_view text, std::vector<Problem>& problems, bool lenient = false)
+        : text_(text), problems_(problems), lenient_(lenient)
+    {
+    }
+
+    // Hands every tag, in text order, to `onTag` for as long as it returns true.
+    template <class OnTag>
+    void Read(OnTag onTag);
+
+private:
+    enum class Outcome : std::uint8_t { NoTag, Tag, NotClosed };
+    // What follows a tag word: a letter (the word is longer), what opens its tag, something
+    // else, or the end of the text.
+    enum class Opening : std::uint8_t { Letter, Opens, Wrong, End };
+
+    std::size_t Skip(std::size_t pos) const;
+    std::size_t After(std::size_t pos, std::string_view word) const;
+    Opening OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const;
+    bool Accept(Opening opening);
+    bool NextField(std::size_t& pos, Span& field);
+    template <class Test>
+    std::size_t CountAll(Span span, Test test) const;
+    bool IsEmpty(Span span) const { return CountAll(span, [](char16_t) { return true; }) == 0; }
+    bool IsNumber(Span span) const;
+    bool IsColour(Span span) const { return CountAll(span, IsHexDigit) == 6; }
+    bool IsOneOf(Span span, std::initializer_list<std::string_view> words) const;
+
+    Outcome ReadTag(std::size_t caret, MarkupPiece& tag);
+    Outcome ReadWordTag(std::size_t start, MarkupPiece& tag, bool& found);
+    Outcome ReadLink(std::size_t pos, MarkupPiece& tag);
+    Outcome ReadUserLink(std::size_t pos, MarkupPiece& tag);
+    Outcome ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiece& tag);
+    Outcome ReadImage(std::size_t pos, MarkupPiece& tag);
+    Outcome ReadRunningLine(std::size_t pos, MarkupPiece& tag);
+    std::size_t ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const;
+    bool SplitSettings(Span settings, TagFields& fields) const;
+    void CheckSettings(const MarkupPiece& tag);
+    void Report(ProblemKind kind, Span field, const MarkupPiece& tag);
+
+    std::u16string_view text_;
+    std::vector<Problem>& problems_;
+    bool lenient_;
+    // Of the tag being read: a tag word followed by the wrong character; a field allowed to run
+    // to the end of the text, and one that did.
+    bool nearMiss_ = false;
+    bool closeAtEnd_ = false;
+    bool closedAtEnd_ = false;
+};
+
+// A tag the site does not open is a problem of its own, and its fields' problems are not the
+// user's concern; the site reads on after its caret. A lenient reader reads a tag that is not
+// closed again, its last field running to the end of the text.
+template <class OnTag>
+void Reader::Read(OnTag onTag)
+{
+    std::size_t caret = text_.find(u'^');
+    while (caret != None) {
+        MarkupPiece tag{PieceKind::Text, {caret, caret}, {}};
+        const std::size_t reported = problems_.size();
+        closeAtEnd_ = false;
+        Outcome outcome = ReadTag(caret, tag);
+        if (outcome == Outcome::NotClosed && lenient_) {
+            closeAtEnd_ = true;
+            outcome = ReadTag(caret, tag);
+        }
+        if (outcome == Outcome::NotClosed) {
+            problems_.push_back({ProblemKind::NotClosed, {caret, text_.size()}});
+            return;
+        }
+        if (outcome == Outcome::NoTag) {
+            caret = text_.find(u'^', caret + 1);
+            continue;
+        }
+        tag.broken = nearMiss_ || closedAtEnd_;
+        if (nearMiss_ && !lenient_) {
+            problems_.resize(reported);
+            problems_.push_back({ProblemKind::NotOpened, tag.span, tag.kind});
+        } else if (!onTag(tag)) {
+            return;
+        }
+        caret = text_.find(u'^', nearMiss_ ? caret + 1 : tag.span.end);
+    }
+}
+
+// The first position at or after `pos` that holds no line break.
+std::size_t Reader::Skip(std::size_t pos) const
+{
+    while (pos < text_.size() && IsLineBreak(text_[pos]))
+        ++pos;
+    return pos;
+}
+
+// Where `word` (lower-case ASCII) ends when it stands at `pos` in any ASCII case, line breaks
+// allowed between its letters; None when it does not stand there.
+std::size_t Reader::After(std::size_t pos, std::string_view word) const
+{
+    for (const char letter : word) {
+        pos = Skip(pos);
+        if (pos == text_.size() || LowerAscii(text_[pos]) != char16_t(letter))
+            return None;
+        ++pos;
+    }
+    return pos;
+}
+
+Reader::Opening Reader::OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const
+{
+    pos = Skip(pos);
+    if (pos == text_.size())
+        return Opening::End;
+    if (opens(text_[pos]))
+        return Opening::Opens;
+    return IsWordLetter(text_[pos]) ? Opening::Letter : Opening::Wrong;
+}
+
+// Whether the tag is read on after its word: a wrong character makes it a near miss; the end of
+// the text leaves it not closed unless it may close there.
+bool Reader::Accept(Opening opening)
+{
+    nearMiss_ = opening == Opening::Wrong;
+    if (opening != Opening::End)
+        return true;
+    closedAtEnd_ = closeAtEnd_;
+    return closeAtEnd_;
+}
+
+// The field from `pos` up to the next caret; `pos` moves past that caret. False when no caret
+// is left, so the tag is not closed, unless the field may run to the end of the text.
+bool Reader::NextField(std::size_t& pos, Span& field)
+{
+    const std::size_t caret = text_.find(u'^', pos);
+    if (caret != None) {
+        field = {pos, caret};
+        pos = caret + 1;
+        return true;
+    }
+    if (!closeAtEnd_ && !nearMiss_)
+        return false;
+    closedAtEnd_ = true;
+    field = {pos, text_.size()};
+    pos = text_.size();
+    return true;
+}
+
+// How many characters other than line breaks `span` holds, or None when one of them fails `test`.
+template <class Test>
+std::size_t Reader::CountAll(Span span, Test test) const
+{
+    std::size_t count = 0;
+    for (std::size_t pos = span.begin; pos < span.end; ++pos) {
+        if (IsLineBreak(text_[pos]))
+            continue;
+        if (!test(text_[pos]))
+            return None;
+        ++count;
+    }
+    return count;
+}
+
+bool Reader::IsNumber(Span span) const
+{
+    const std::size_t digits = CountAll(span, IsDigit);
+    return digits != 0 && digits != None;
+}
+
+bool Reader::IsOneOf(Span span, std::initializer_list<std::string_view> words) const
+{
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+        const std::size_t end = After(span.begin, word);
+        return end != None && Skip(end) >= span.end;
+    });
+}
+
+Reader::Outcome Reader::ReadTag(std::size_t caret, MarkupPiece& tag)
+{
+    nearMiss_ = closedAtEnd_ = false;
+    tag.fields = {};
+    const std::size_t start = caret + 1;
+    bool found = false;
+    const Outcome outcome = ReadWordTag(start, tag, found);
+    return found ? outcome : ReadImage(start, tag);
+}
+
+// The tags that open with a word of their own: `found` tells whether one stands at `start`.
+Reader::Outcome Reader::ReadWordTag(std::size_t start, MarkupPiece& tag, bool& found)
+{
+    struct Word {
+        std::string_view text;
+        bool (*opens)(char16_t);
+        bool separated; // what opens the tag is a separator, not part of the first field
+        PieceKind kind;
+    };
+    static constexpr std::array<Word, 6> words{{
+        {"url", IsCaret, true, PieceKind::Link},
+        {"run", IsColon, true, PieceKind::RunningLine},
+        {"br", IsCaret, true, PieceKind::LineBreak},
+        {"u", IsColon, true, PieceKind::UserLink},
+        {"r", OpensNumber, false, PieceKind::RubricLink},
+        {"f", OpensNumber, false, PieceKind::FileLink},
+    }};
+    for (const Word& word : words) {
+        std::size_t pos = After(start, word.text);
+        const Opening opening = pos == None ? Opening::Letter : OpeningAt(pos, word.opens);
+        if (opening == Opening::Letter)
+            continue;
+        found = true;
+        if (!Accept(opening))
+            return Outcome::NotClosed;
+        if (opening == Opening::Opens && word.separated)
+            pos = Skip(pos) + 1;
+        switch (word.kind) {
+        case PieceKind::Link: return ReadLink(pos, tag);
+        case PieceKind::RunningLine: return ReadRunningLine(pos, tag);
+        case PieceKind::UserLink: return ReadUserLink(pos, tag);
+        case PieceKind::LineBreak:
+            tag.kind = PieceKind::LineBreak;
+            tag.span.end = opening == Opening::End ? text_.size() : pos;
+            return Outcome::Tag;
+        default: return ReadNumbered(pos, word.kind, tag);
+        }
+    }
+    return Outcome::NoTag;
+}
+
+// After "^url^": a link, or an image link when the second field is an image's format and number
+// and a title follows it.
+Reader::Outcome Reader::ReadLink(std::size_t pos, MarkupPiece& tag)
+{
+    Span address, second;
+    if (!NextField(pos, address) || !NextField(pos, second))
+        return Outcome::NotClosed;
+    TagFields& fields = tag.fields;
+    fields[Field::Address] = address;
+    std::size_t titleEnd = pos;
+    Opening opening = Opening::Letter;
+    const std::size_t idStart = ImageHead(second.begin, fields, opening);
+    if (opening == Opening::Opens && NextField(titleEnd, fields[Field::Title])) {
+        tag.kind = PieceKind::ImageLink;
+        fields[Field::Id] = {idStart, second.end};
+        tag.span.end = titleEnd;
+    } else {
+        tag.kind = PieceKind::Link;
+        fields[Field::Format] = fields[Field::Mark] = {};
+        fields[Field::Text] = second;
+        tag.span.end = pos;
+    }
+    if (IsEmpty(address))
+        Report(ProblemKind::NoAddress, address, tag);
+    if (tag.kind == PieceKind::Link && IsEmpty(second))
+        Report(ProblemKind::NoLinkText, second, tag);
+    if (tag.kind == PieceKind::ImageLink && IsEmpty(fields[Field::Id]))
+        Report(ProblemKind::NoImageNumber, fields[Field::Id], tag);
+    return Outcome::Tag;
+}
+
+Reader::Outcome Reader::ReadUserLink(std::size_t pos, MarkupPiece& tag)
+{
+    tag.kind = PieceKind::UserLink;
+    if (!NextField(pos, tag.fields[Field::Login]))
+        return Outcome::NotClosed;
+    tag.span.end = pos;
+    return Outcome::Tag;
+}
+
+// After "^r" or "^f": the number up to the closing caret.
+Reader::Outcome Reader::ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiece& tag)
+{
+    tag.kind = kind;
+    if (!NextField(pos, tag.fields[Field::Id]))
+        return Outcome::NotClosed;
+    tag.span.end = pos;
+    if (!IsNumber(tag.fields[Field::Id]))
+        Report(kind == PieceKind::RubricLink ? ProblemKind::RubricNotNumber : ProblemKind::FileNotNumber,
+               tag.fields[Field::Id], tag);
+    return Outcome::Tag;
+}
+
+// An image or sized image: a format word, the mark, then the number (and ":" width) up to a caret.
+Reader::Outcome Reader::ReadImage(std::size_t pos, MarkupPiece& tag)
+{
+    TagFields& fields = tag.fields;
+    Opening opening = Opening::Letter;
+    const std::size_t idStart = ImageHead(pos, fields, opening);
+    if (opening == Opening::Letter)
+        return Outcome::NoTag;
+    if (!Accept(opening))
+        return Outcome::NotClosed;
+    Span body;
+    pos = idStart;
+    if (!NextField(pos, body) || !NextField(pos, fields[Field::Title]))
+        return Outcome::NotClosed;
+    tag.span.end = pos;
+    const std::size_t colon = text_.substr(0, body.end).find(u':', idStart);
+    tag.kind = colon == None ? PieceKind::Image : PieceKind::SizedImage;
+    fields[Field::Id] = {idStart, colon == None ? body.end : colon};
+    if (IsEmpty(fields[Field::Id]))
+        Report(ProblemKind::NoImageNumber, fields[Field::Id], tag);
+    if (colon != None) {
+        fields[Field::Width] = {colon + 1, body.end};
+        if (!IsNumber(fields[Field::Width]))
+            Report(ProblemKind::WidthNotNumber, fields[Field::Width], tag);
+    }
+    return Outcome::Tag;
+}
+
+// A format word and the original-size mark at `pos`: fills the format and mark, gives where the
+// number starts, and how the number opens there; Letter when no image word stands at `pos`.
+std::size_t Reader::ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const
+{
+    for (const std::string_view format : ImageFormats) {
+        const std::size_t formatEnd = After(pos, format);
+        if (formatEnd == None)
+            continue;
+        const std::size_t markEnd = After(formatEnd, "o");
+        const bool marked = markEnd != None && OpeningAt(markEnd, OpensImageNumber) != Opening::Letter;
+        const std::size_t idStart = marked ? markEnd : formatEnd;
+        opening = OpeningAt(idStart, OpensImageNumber);
+        fields[Field::Format] = {pos, formatEnd};
+        fields[Field::Mark] = {formatEnd, idStart};
+        return idStart;
+    }
+    opening = Opening::Letter;
+    return None;
+}
+
+// After "^run:": the settings up to a caret, then the text up to the closing caret.
+Reader::Outcome Reader::ReadRunningLine(std::size_t pos, MarkupPiece& tag)
+{
+    Span settings;
+    tag.kind = PieceKind::RunningLine;
+    if (!NextField(pos, settings) || !NextField(pos, tag.fields[Field::Text]))
+        return Outcome::NotClosed;
+    tag.span.end = pos;
+    if (SplitSettings(settings, tag.fields))
+        CheckSettings(tag);
+    else
+        Report(ProblemKind::RunFieldCount, settings, tag);
+    return Outcome::Tag;
+}
+
+// Cuts the settings at their colons into kind, background, direction, duration and text colour;
+// the text colour takes whatever follows the fourth colon, and settings that are missing are
+// empty at the end. True when there are exactly five.
+bool Reader::SplitSettings(Span settings, TagFields& fields) const
+{
+    const std::u16string_view inside = text_.substr(0, settings.end);
+    std::size_t from = settings.begin;
+    std::size_t slot = Field::Kind;
+    std::size_t colon = inside.find(u':', from);
+    while (slot < Field::TextColour && colon != None) {
+        fields[slot++] = {from, colon};
+        from = colon + 1;
+        colon = inside.find(u':', from);
+    }
+    fields[slot] = {from, settings.end};
+    const bool five = slot == Field::TextColour && colon == None;
+    while (slot < Field::TextColour)
+        fields[++slot] = {settings.end, settings.end};
+    return five;
+}
+
+void Reader::CheckSettings(const MarkupPiece& tag)
+{
+    const TagFields& fields = tag.fields;
+    if (!IsOneOf(fields[Field::Kind], {"alternate", "scroll", "slide"}))
+        Report(ProblemKind::RunKind, fields[Field::Kind], tag);
+    if (!IsColour(fields[Field::Background]))
+        Report(ProblemKind::RunBackground, fields[Field::Background], tag);
+    if (!IsOneOf(fields[Field::Direction], {"left", "right"}))
+        Report(ProblemKind::RunDirection, fields[Field::Direction], tag);
+    if (!IsNumber(fields[Field::Duration]))
+        Report(ProblemKind::RunDuration, fields[Field::Duration], tag);
+    if (!IsColour(fields[Field::TextColour]))
+        Report(ProblemKind::RunTextColour, fields[Field::TextColour], tag);
+}
+
+// A problem of one field: marked on the field, or on the whole tag when the field is empty.
+void Reader::Report(ProblemKind kind, Span field, const MarkupPiece& tag)
+{
+    problems_.push_back({kind, IsEmpty(field) ? tag.span : field});
+}
+
+void AddText(std::vector<MarkupPiece>& pieces, std::size_t begin, std::size_t end)
+{
+    if (begin < end)
+        pieces.push_back({PieceKind::Text, {begin, end}, {}});
+}
+
+} // namespace
+
+std::u16string_view ProblemMessage(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::NotClosed: return u"Тег не закрыт";
+    case ProblemKind::NotOpened: return u"Сайт покажет это как обычный текст";
+    case ProblemKind::NoAddress: return u"Нет адреса ссылки";
+    case ProblemKind::NoLinkText: return u"Нет текста ссылки";
+    case ProblemKind::NoImageNumber: return u"Нет номера рисунка";
+    case ProblemKind::RubricNotNumber: return u"Номер рубрики не число";
+    case ProblemKind::FileNotNumber: return u"Номер файла не число";
+    case ProblemKind::WidthNotNumber: return u"Ширина рисунка не число";
+    case ProblemKind::RunFieldCount:
+        return u"После run: нужны тип, фон, направление, продолжительность и цвет текста";
+    case ProblemKind::RunKind: return u"Тип бегущей строки не Alternate, Scroll или Slide";
+    case ProblemKind::RunBackground: return u"Цвет фона не из шести шестнадцатеричных цифр";
+    case ProblemKind::RunDirection: return u"Направление не left или right";
+    case ProblemKind::RunDuration: return u"Продолжительность не число";
+    case ProblemKind::RunTextColour: return u"Цвет текста не из шести шестнадцатеричных цифр";
+    }
+    return {};
+}
+
+std::u16string_view ProblemMessage(const Problem& problem)
+{
+    if (problem.kind != ProblemKind::NotOpened)
+        return ProblemMessage(problem.kind);
+    switch (problem.meant) {
+    case PieceKind::LineBreak: return u"Сайт покажет это как обычный текст; обрыв строки пишется ^br^";
+    case PieceKind::Link: return u"Сайт покажет это как обычный текст; ссылка пишется ^url^адрес^текст^";
+    case PieceKind::ImageLink:
+        return u"Сайт покажет это как обычный текст; рисунок-ссылка пишется ^url^адрес^jpg15^название^";
+    case PieceKind::UserLink: return u"Сайт покажет это как обычный текст; ссылка на пользователя пишется ^u:логин^";
+    case PieceKind::RubricLink:
+        return u"Сайт покажет это как обычный текст; ссылка на рубрику пишется ^r12^, номер цифрами 0–9";
+    case PieceKind::FileLink:
+        return u"Сайт покажет это как обычный текст; ссылка на файл пишется ^f7^, номер цифрами 0–9";
+    case PieceKind::Image:
+        return u"Сайт покажет это как обычный текст; рисунок пишется ^jpg15^название^, номер цифрами сразу "
+               u"после формата";
+    case PieceKind::SizedImage:
+        return u"Сайт покажет это как обычный текст; рисунок с шириной пишется ^jpg15:64^название^, номер "
+               u"цифрами сразу после формата";
+    case PieceKind::RunningLine:
+        return u"Сайт покажет это как обычный текст; бегущая строка пишется "
+               u"^run:тип:фон:направление:продолжительность:цвет текста^текст^";
+    case PieceKind::Text: break;
+    }
+    return ProblemMessage(problem.kind);
+}
+
+Markup ReadMarkup(std::u16string_view text)
+{
+    Markup markup;
+    ReadMarkup(text, markup);
+    return markup;
+}
+
+void ReadMarkup(std::u16string_view text, Markup& markup)
+{
+    markup.pieces.clear();
+    markup.problems.clear();
+    std::size_t textStart = 0;
+    Reader(text, markup.problems).Read([&](const MarkupPiece& tag) {
+        AddText(markup.pieces, textStart, tag.span.begin);
+        markup.pieces.push_back(tag);
+        textStart = tag.span.end;
+        return true;
+    });
+    AddText(markup.pieces, textStart, text.size());
+}
+
+void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
+{
+    problems.clear();
+    Reader(text, problems).Read([](const MarkupPiece&) { return true; });
+}
+
+std::u16string FieldText(std::u16string_view text, Span span)
+{
+    return JoinLines(text.substr(span.begin, span.end - span.begin));
+}
+
+std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)
+{
+    std::optional<MarkupPiece> found;
+    std::vector<Problem> problems;
+    // A broken tag may overlap a whole one that begins after its caret; the whole one wins.
+    Reader(text, problems, true).Read([&](const MarkupPiece& tag) {
+        if (tag.span.begin >= position)
+            return false;
+        if (tag.span.end >= position && (!found || (found->broken && !tag.broken)))
+            found = tag;
+        return !found || found->broken;
+    });
+    return found;
+}
+
+std::u16string_view BuiltTagFault(std::u16string_view tag, PieceKind kind)
+{
+    const Markup markup = ReadMarkup(tag);
+    if (!markup.problems.empty())
+        return ProblemMessage(markup.problems.front());
+    if (markup.pieces.size() != 1 || markup.pieces.front().kind != kind)
+        return u"Знак ^ в поле закроет тег раньше времени";
+    return {};
+}
+
+ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag)
+{
+    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
+    const Span mark = tag.fields[Field::Mark];
+    return {field(Field::Format), mark.end > mark.begin, field(Field::Id), field(Field::Title)};
+}
+
+RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiece& tag)
+{
+    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
+    return {field(Field::Kind),     field(Field::Background), field(Field::Direction),
+            field(Field::Duration), field(Field::TextColour), field(Field::Text)};
+}
+
+std::optional<Rgb> RgbOfCode(std::u16string_view code)
+{
+    if (code.size() != 6 || !std::all_of(code.begin(), code.end(), IsHexDigit))
+        return std::nullopt;
+    const auto part = [&](std::size_t at) {
+        const auto digit = [](char16_t c) { return IsDigit(c) ? c - u'0' : LowerAscii(c) - u'a' + 10; };
+        return std::uint8_t(digit(code[at]) * 16 + digit(code[at + 1]));
+    };
+    return Rgb{part(0), part(2), part(4)};
+}
+
+std::u16string RebuildTag(std::u16string_view text, const MarkupPiece& tag)
+{
+    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
+    switch (tag.kind) {
+    case PieceKind::LineBreak: return LineBreakTag();
+    case PieceKind::Link: return LinkTag(field(Field::Address), field(Field::Text));
+    case PieceKind::UserLink: return UserLinkTag(field(Field::Login));
+    case PieceKind::RubricLink: return RubricLinkTag(field(Field::Id));
+    case PieceKind::FileLink: return FileLinkTag(field(Field::Id));
+    case PieceKind::Image: return ImageTag(ImageFieldsOf(text, tag));
+    case PieceKind::SizedImage: return SizedImageTag(ImageFieldsOf(text, tag), field(Field::Width));
+    case PieceKind::ImageLink: return ImageLinkTag(field(Field::Address), ImageFieldsOf(text, tag));
+    case PieceKind::RunningLine: return RunningLineTag(RunningLineFieldsOf(text, tag));
+    case PieceKind::Text: break;
+    }
+    return FieldText(text, tag.span);
+}
+
+} // namespace ov

@@ -1,0 +1,71 @@
+#include "document/RecentFiles.h"
+
+#include "document/DocumentCommands.h"
+#include "mainwindow/OVEditor.h"
+#include "settings/RecentList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string PathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+RecentFiles::RecentFiles(TForm1& form, const QString& settingsFolder)
+    : QObject(&form)
+    , form_(form)
+    , settingsPath_(QDir(settingsFolder).filePath(u"Settings.ini"_s))
+    , menu_(new QMenu(&form))
+{
+    QAction* item = form.Item("recent1");
+    item->setMenu(menu_);
+    connect(form.Item("file1")->menu(), &QMenu::aboutToShow, this, &RecentFiles::Fill);
+    connect(form.Documents, &DocumentCommands::fileUsed, this, &RecentFiles::Add);
+    Fill();
+}
+
+// A list that cannot be written is only a convenience lost; the settings written at the end of
+// the run report a settings folder that cannot be written. A list that stays as it is, as when
+// the file at its top is saved again, is not written: each of its keys is a whole write of the
+// settings file, flushed to the disk.
+void RecentFiles::Add(const QString& path)
+{
+    ov::IniFile ini(settingsPath_.toStdString());
+    const std::vector<std::string> list = ov::ReadRecentList(ini);
+    const std::vector<std::string> updated = ov::WithRecent(list, PathBytes(path));
+    if (updated != list)
+        ov::WriteRecentList(ini, updated);
+}
+
+void RecentFiles::Fill()
+{
+    menu_->clear();
+    for (const std::string& bytes : ov::ReadRecentList(ov::IniFile(settingsPath_.toStdString()))) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(bytes));
+        QAction* action = menu_->addAction(QString(path).replace(u'&', u"&&"_s));
+        connect(action, &QAction::triggered, this, [this, path] { Choose(path); });
+    }
+    form_.Item("recent1")->setEnabled(!menu_->isEmpty());
+}
+
+void RecentFiles::Choose(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        form_.Documents->OpenFile(path);
+        return;
+    }
+    form_.Documents->Dialogs().ShowError(
+        u"Файл \"%1\" не найден. Он убран из списка последних файлов."_s.arg(path));
+    ov::IniFile ini(settingsPath_.toStdString());
+    ov::WriteRecentList(ini, ov::WithoutRecent(ov::ReadRecentList(ini), PathBytes(path)));
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The editor control: a plain-text edit that paints its visible rows coloured by the markup
+// lexer and reports the caret's display row and column to a status bar.
+//
+// Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
+
+#include "editor/DocumentMirror.h"
+#include "editor/RowCounter.h"
+#include "text/EditHistory.h"
+
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ov {
+enum class TokenKind : std::uint8_t;
+}
+
+class PanelStatusBar;
+class QTextBlock;
+class QTextLine;
+
+// A broken tag to mark in the editor: its span in the document and what is wrong with it.
+struct ProblemMark {
+    int begin;
+    int end;
+    QString message;
+};
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // Panels 1 and 2 of this bar show the caret row and column; nothing is written while unset.
+    void setStatusLink(PanelStatusBar* bar) { statusLink_ = bar; }
+    PanelStatusBar* StatusLink() const { return statusLink_; }
+
+    int FirstVisibleLine() const;
+    int VisibleLineCount() const;
+    int CaretLine() const;   // zero-based display row of the selection start
+    int CaretColumn() const; // selection start minus the first character of its row
+    void UpdateCaretStatus();
+
+    // The whole text as the document holds it, U+2029 between lines and every other character as
+    // it is (what toRawText() gives), from a copy kept up to date edit by edit; after the whole
+    // text was set anew, the first call makes that copy. Valid until the text changes. A reader
+    // that needs a string of its own takes toRawText(): copying out of this costs as much.
+    // Keys still waiting to be typed go in first, so the reader sees them.
+    std::u16string_view RawText();
+
+    // The whole text and the selected text with '\n' between lines and every other character as
+    // it is: toPlainText() would make no-break spaces plain ones. The whole text has the keys still
+    // waiting in it.
+    QString PlainText();
+    QString SelectedPlainText() const;
+
+    // Replaces the selection (or inserts at the caret) with `text`, caret after it, as one step
+    // for Undo.
+    void InsertAtCaret(const QString& text);
+
+    // Every edit is kept in a history, in steps: a run of typing or of deleting in one place (until
+    // a pause of a second, a caret move, or a switch between the two) is one step, any other edit
+    // (a paste, a command) one of its own. Setting the whole text anew starts the history afresh.
+    // Undo takes the last step back and selects the text it had removed; Redo does it again, caret
+    // after it, until a new edit is made. Both scroll to the edit, do nothing in a read-only
+    // editor, and keep the changed mark: back at the text last saved, the text is unchanged.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+
+    // Asks for a repaint of the whole control.
+    void RepaintAll();
+
+    // The broken tags, each marked by a wavy line under its text and explained by a tool tip.
+    // Until they are set again they move with the text; a mark that an edit touches is dropped.
+    void SetProblemMarks(QList<ProblemMark> marks);
+    const QList<ProblemMark>& ProblemMarks() const { return marks_; }
+
+    // Puts in the text typed on a long line that is still waiting: there, keys that arrive
+    // together are inserted as one edit, so the line is laid out once for all of them instead of
+    // once a key. They go in where they were typed, wherever the caret is now. Whatever else the
+    // user does puts them in first (any other key, a click or drop anywhere, a shortcut, a focus
+    // change, closing a window), and so do the editor's own calls that set the caret, change or
+    // read the text.
+    void FinishTyping();
+
+    // Key sequences that belong to the window's menu: the editor lets them through as shortcuts
+    // instead of acting on them itself.
+    void setReservedShortcuts(const QList<QKeySequence>& keys) { reserved_ = keys; }
+
+signals:
+    // The history changed: a step was made, taken back or done again, or all were forgotten.
+    void historyChanged();
+
+protected:
+    // Cut, copy, paste, drag and drop carry the text as it is, no-break spaces included.
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void doSetTextCursor(const QTextCursor& cursor) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    void TextChanged();
+    void Record(std::size_t from, std::u16string removed, std::u16string_view added);
+    void ResetHistory();
+    void Replay(std::optional<ov::Replay> step);
+    void FollowSavedMark(bool changed);
+    void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
+    bool WaitsToType(const QKeyEvent* e) const;
+    QFont PaintFont() const;
+    void ApplyPalette();
+    bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
+    bool CountRows(QTextBlock block) const;
+    qreal RowWidth() const;
+    QTextLine RowAt(const QTextBlock& block, int position) const;
+    int CountedCaretLine() const;
+    void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
+                  const QRectF& clip);
+    class RowGlyphs;
+    void DrawPiece(QPainter& painter, const RowGlyphs& glyphs, const QString& text, QPointF rowTop,
+                   std::pair<int, int> span, ov::TokenKind kind);
+    void PaintProblems(QPainter& painter, const QRectF& clip);
+    int VisibleTextEnd() const;
+    QList<QRectF> MarkRows(const ProblemMark& mark, int shownEnd) const;
+    QString MarkMessagesAt(QPointF point) const;
+    void MoveMarks(int from, int removed, int added);
+    void DrawChars(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
+                   std::pair<int, int> span);
+
+    // What the display rows of a block depend on; when it changes, every block is laid out anew.
+    struct RowShape {
+        qreal rowWidth;
+        bool visible;
+        int lineWrap;
+        int wordWrap;
+        QFont font;
+        qreal tabStop;
+        bool operator==(const RowShape&) const = default;
+    };
+    RowShape CurrentRowShape() const;
+
+    // Made before the editor connects its own handlers, so it hears of every change first.
+    mutable DocumentMirror mirror_{document()};
+    PanelStatusBar* statusLink_ = nullptr;
+    QList<QKeySequence> reserved_;
+    ov::EditHistory history_;
+    ov::EditKind editKind_ = ov::EditKind::Command; // what the key being handled does to the text
+    bool replaying_ = false; // set while Undo or Redo changes the text
+    QElapsedTimer clock_; // times the pauses in typing
+    std::string rowBytes_; // reused for every painted row
+    bool layoutGlyphs_ = false; // the editor font draws as the colouring face: reuse the layout's glyphs
+    // The first blocks, this many, have their display rows counted for `countedShape_`.
+    mutable int countedBlocks_ = 0;
+    // A slice of the count is queued to finish what the last caret update left undone.
+    bool countQueued_ = false;
+    mutable RowShape countedShape_{};
+    QList<ProblemMark> marks_;
+    mutable RowCounter rowCounter_;
+    QString typed_; // typed on a long line, inserted once the keys that came together are in
+    QTextCursor typedAt_; // where typed_ goes: it moves with edits made meanwhile
+    QTimer typing_;
+};

@@ -1,0 +1,114 @@
+#pragma once
+// The preview beside the editor: the page drawn by the web engine as the site would show it,
+// redrawn shortly after every change and following the caret. It is locked down: JavaScript is
+// off in its page, the document forbids scripts and loads, every request its engine makes but
+// the one for the page itself is refused and logged, and a link click never moves it but is
+// handed over.
+
+#include "markup/PageHtml.h"
+
+#include <QList>
+#include <QSplitter>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlSchemeHandler>
+
+class QTimer;
+class QWebEngineProfile;
+class LateEmbed;
+class QWebEngineView;
+class TMemo;
+
+// The address the preview's page is served at, of a scheme of the preview's own: the engine takes
+// a page of any size from it, where a data: address holds at most 2 MB.
+QUrl PreviewPageUrl();
+
+// Serves `page` (UTF-8 HTML) at PreviewPageUrl to the profile it is installed on.
+class PreviewPageServer final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    QByteArray page;
+};
+
+// Refuses every request of the profile it is installed on but the page's own content, and keeps
+// the addresses it refused.
+class RequestBlocker final : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+    QList<QUrl> refused;
+};
+
+// Shows only the page at PreviewPageUrl: a link click is reported and refused, as is every other
+// navigation but the pane's loading of that page.
+class PreviewWebPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    PreviewWebPage(QWebEngineProfile* profile, QObject* parent);
+
+signals:
+    void linkClicked(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+};
+
+// The editor page's splitter: the editor on the left, the preview on the right while it is on.
+class PreviewSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    // The pause after a change before the preview redraws, in ms. The last change is on screen
+    // within 150 ms: this pause, the build and the engine's drawing.
+    static constexpr int RedrawDelay = 60;
+
+    // Takes `memo` as its left side.
+    PreviewSplitter(TMemo* memo, QWidget* parent);
+    ~PreviewSplitter() override;
+
+    void SetPreview(bool on);
+    bool IsPreviewOn() const;
+    // The editor's share of the width, in percent: kept while the preview is off.
+    int EditorShare() const;
+    void SetEditorShare(int percent);
+
+    // Loads `html` into the view whole, as a redraw does when it cannot change the shown page in
+    // place.
+    void ShowPage(const QByteArray& html);
+
+    QWebEngineView* View = nullptr;
+    LateEmbed* ViewPlace = nullptr; // holds View in the splitter
+    RequestBlocker* Blocker = nullptr;
+
+signals:
+    // An http or https link was clicked in the preview.
+    void browse(const QUrl& url);
+    // A mailto: link was clicked in the preview.
+    void mail(const QUrl& url);
+    // A redraw is on screen, showing the page as it was when the redraw began.
+    void redrawn();
+
+private:
+    void ScheduleRedraw();
+    void Redraw();
+    bool UpdateParts(const std::u16string& html, const std::vector<ov::Span>& parts);
+    void FollowCaret(const QString& change);
+    void OpenLink(const QUrl& url);
+
+    TMemo* memo_;
+    ov::PageHtmlBuilder builder_;
+    QWebEngineProfile* profile_;
+    PreviewPageServer* server_;
+    QTimer* redrawTimer_;
+    int share_ = 50;
+    QPointF scroll_;
+    // The document the view shows or is loading, and where its parts stand; none when unknown.
+    std::u16string shown_;
+    std::vector<ov::Span> shownParts_;
+    bool pageReady_ = false; // the view holds a loaded document to change in place
+};

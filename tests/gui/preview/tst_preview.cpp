@@ -1,0 +1,482 @@
+#include "mainwindow/OVEditor.h"
+#include "about/AboutForm.h"
+#include "browser/BrowserPage.h"
+#include "editor/TMemo.h"
+#include "FreshForm.h"
+#include "GuiTestMain.h"
+#include "MessageBoxCatcher.h"
+#include "preview/PreviewPane.h"
+#include "widgets/Utf16.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LoadTimeout = 15000;
+
+const QString SettingsPath = u"Kestrin SoftWare/Programs/Orvanta Page Editor/Settings/Settings.ini"_s;
+
+// A loopback server that only counts the connections made to it.
+class Listener : public QObject {
+public:
+    Listener()
+    {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (server_.nextPendingConnection())
+                ++connections;
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString Address(const QString& path) const { return u"http://127.0.0.1:%1"_s.arg(server_.serverPort()) + path; }
+
+    int connections = 0;
+
+private:
+    QTcpServer server_;
+};
+
+// The text the preview shows, as the engine reads it out.
+QString ShownText(const TForm1& form)
+{
+    QString text;
+    bool done = false;
+    form.Preview->View->page()->toPlainText([&](const QString& result) {
+        text = result;
+        done = true;
+    });
+    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
+        QTest::qWait(10);
+    return text;
+}
+
+// What `script` (the test's own, run beside the page's disabled ones) gives back.
+QVariant Evaluate(const TForm1& form, const QString& script)
+{
+    QVariant value;
+    bool done = false;
+    form.Preview->View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+        value = result;
+        done = true;
+    });
+    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
+        QTest::qWait(10);
+    return value;
+}
+
+// A page of `bytes` characters or a little more, numbered lines of `line` each, between "начало" and
+// "конец N", N being the last line's number.
+QString NumberedPage(const QString& line, qsizetype bytes)
+{
+    QString page = u"начало "_s;
+    int number = 0;
+    while (page.size() < bytes)
+        page += line.arg(++number);
+    return page + u"конец %1"_s.arg(number);
+}
+
+// Where the page stands scrolled, once the engine has done laying it out.
+double SettledScroll(const TForm1& form)
+{
+    const QString script = u"window.scrollY"_s;
+    double before = -1;
+    double now = Evaluate(form, script).toDouble();
+    while (now != before) {
+        before = now;
+        QTest::qWait(200);
+        now = Evaluate(form, script).toDouble();
+    }
+    return now;
+}
+
+// Each key pressed so many times, then the characters of `typed`.
+QTestEventList Keys(std::initializer_list<std::pair<QKeyCombination, int>> keys, const QString& typed = {})
+{
+    QTestEventList events;
+    for (const auto& [key, times] : keys)
+        for (int time = 0; time < times; ++time)
+            events.addKeyClick(key.key(), key.keyboardModifiers());
+    if (!typed.isEmpty())
+        events.addKeyClicks(typed);
+    return events;
+}
+
+// The widget that has the keyboard: keys go where a user's keys would.
+QWidget* Focused()
+{
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard();
+    void previewFollowsTyping();
+    void previewFollowsTheCaretAndKeepsItsPlace();
+    void switchAndSplitComeBackNextRun();
+    void linkClickOpensTheBrowserPage();
+    void largePageIsShownWhole_data();
+    void largePageIsShownWhole();
+    void longPageChangesInPlace_data();
+    void longPageChangesInPlace();
+    void imageAndRunningLineStayInThePane_data();
+    void imageAndRunningLineStayInThePane();
+    void mailtoLinkGoesToTheMailProgram_data();
+    void mailtoLinkGoesToTheMailProgram();
+    void hostilePageLoadsNothing();
+    void engineRefusesLoadsAndScriptsEvenWhenADocumentAsks();
+
+private:
+    // A fresh window whose editor has been clicked, as a user starts typing.
+    std::unique_ptr<FreshForm> Start();
+    void PressF5AndWait(TForm1& form, int timeout = LoadTimeout);
+};
+
+std::unique_ptr<FreshForm> TestPreview::Start()
+{
+    auto fresh = std::make_unique<FreshForm>();
+    QTest::mouseClick(fresh->form->Memo1->viewport(), Qt::LeftButton);
+    return fresh;
+}
+
+void TestPreview::PressF5AndWait(TForm1& form, int timeout)
+{
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_F5);
+    if (form.Preview->IsPreviewOn())
+        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), timeout);
+}
+
+void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QCOMPARE(Focused(), form.Memo1);
+    QVERIFY(!form.Preview->View->isVisible());
+    QVERIFY(!form.Item("preview1")->isChecked());
+    QCOMPARE(form.Memo1->width(), form.Preview->width());
+
+    QTest::keyClicks(Focused(), u"^r12^"_s);
+    PressF5AndWait(form);
+    QVERIFY(form.Item("preview1")->isChecked());
+    QVERIFY(form.Preview->View->isVisible());
+    QCOMPARE(Focused(), form.Memo1);
+    QVERIFY(form.Memo1->mapTo(&form, QPoint(form.Memo1->width(), 0)).x()
+            < form.Preview->View->mapTo(&form, QPoint(0, 0)).x());
+    QCOMPARE(ShownText(form), u"рубрика 12"_s);
+
+    PressF5AndWait(form);
+    QVERIFY(!form.Item("preview1")->isChecked());
+    QVERIFY(!form.Preview->View->isVisible());
+    QCOMPARE(Focused(), form.Memo1);
+    QTRY_COMPARE(form.Memo1->width(), form.Preview->width());
+}
+
+void TestPreview::previewFollowsTyping()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    PressF5AndWait(form);
+    QTest::keyClicks(Focused(), u"Hello, ^url^http://a.b^<b>world</b>^^br^^jpg15^Cat^"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat"_s, LoadTimeout);
+    QCOMPARE(Focused(), form.Memo1);
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), u"!"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat!"_s, LoadTimeout);
+}
+
+void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
+{
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QString page;
+    for (int line = 1; line <= 200; ++line)
+        page += u"line %1^br^\n"_s.arg(line);
+    form.Memo1->setPlainText(page);
+    QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
+    PressF5AndWait(form);
+    QWebEnginePage* view = form.Preview->View->page();
+    QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() > 0, LoadTimeout); // the caret is at the end
+    const qreal atEnd = view->scrollPosition().y();
+
+    QTest::keyClicks(Focused(), u"more"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownText(form).endsWith(u"line 200\nmore"_s), LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() >= atEnd, LoadTimeout);
+
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(view->scrollPosition().y(), 0.0, LoadTimeout);
+}
+
+void TestPreview::switchAndSplitComeBackNextRun()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QVERIFY(QDir(config.path()).mkpath(QFileInfo(config.filePath(SettingsPath)).path()));
+    QFile file(config.filePath(SettingsPath));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\r\nPreview=1\r\nPreviewSplit=30\r\n");
+    file.close();
+
+    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->Item("preview1")->isChecked());
+    QVERIFY(form->Preview->View->isVisible());
+    const QList<int> widths = form->Preview->sizes();
+    QCOMPARE(qRound(100.0 * widths[0] / (widths[0] + widths[1])), 30);
+
+    // The user drags the splitter handle to the middle.
+    QSplitterHandle* handle = form->Preview->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(form->Preview->width() / 5, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(form->Preview->width() / 5, 0));
+    const int share = form->Preview->EditorShare();
+    QVERIFY2(share > 40 && share < 60, qPrintable(QString::number(share)));
+    form.reset();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const QByteArray expected = "[Settings]\r\nPreview=1\r\nPreviewSplit=" + QByteArray::number(share) + "\r\n";
+    QVERIFY2(written.startsWith(expected),
+             QByteArray(written).replace("\r\n", " ").constData());
+}
+
+void TestPreview::linkClickOpensTheBrowserPage()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
+    PressF5AndWait(form);
+    QWidget* surface = form.Preview->View->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(12, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(form.PageControl1->currentWidget(), form.TabSheet3, LoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
+    QCOMPARE(form.Browser->IEAddress1->text(), server.Address(u"/page"_s));
+    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
+    QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
+}
+
+void TestPreview::largePageIsShownWhole_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("1 MB of markup") << NumberedPage(
+        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^r12^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20);
+    QTest::newRow("600 KB of Russian text with tags")
+        << NumberedPage(u"Строка %1, в которой пишут по-русски о кошках и собаках.^br^\r\n"_s, 600 << 10);
+    QTest::newRow("10 MB of markup") << NumberedPage(
+        u"line %1 ^url^http://a.b^link^ ^png7:64^Cat^ ^u:Vasya^ & <b> ^br^\r\n"_s, 10 << 20);
+}
+
+// The page opens at its beginning; following the caret to the end shows its last line.
+void TestPreview::largePageIsShownWhole()
+{
+    QFETCH(QString, page);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(page);
+    PressF5AndWait(form, 10 * LoadTimeout);
+    QString shown = ShownText(form);
+    QVERIFY2(shown.startsWith(u"начало "_s), qPrintable(shown.left(200)));
+
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
+    QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+}
+
+void TestPreview::longPageChangesInPlace_data()
+{
+    QTest::addColumn<QTestEventList>("place");
+    QTest::addColumn<QTestEventList>("edit");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("keepsScroll");
+    const QKeyCombination end = Qt::ControlModifier | Qt::Key_End;
+    const QKeyCombination up = Qt::Key_PageUp;
+    const QString word = u"word"_s;
+    QTest::newRow("a word in the last part") << Keys({{end, 1}}) << Keys({}, word) << true << true;
+    QTest::newRow("a word some parts above the end") << Keys({{end, 1}, {up, 8}}) << Keys({}, word) << true << true;
+    QTest::newRow("the last parts taken out") << Keys({{end, 1}, {up, 60}})
+                                              << Keys({{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End, 1},
+                                                       {Qt::Key_Delete, 1}})
+                                              << true << false;
+    QTest::newRow("a hundred lines added near the end")
+        << Keys({{end, 1}, {up, 4}}) << Keys({}, u"x^br^"_s.repeated(100)) << true << false;
+    QTest::newRow("a break near the top moves every later part")
+        << Keys({{Qt::ControlModifier | Qt::Key_Home, 1}, {Qt::Key_PageDown, 3}}) << Keys({}, u"^br^"_s) << false
+        << false;
+}
+
+// After an edit the page reads as the same page loaded afresh would; an edit of a few parts
+// changes them in the shown page, which is not loaded again and stays where it was scrolled.
+void TestPreview::longPageChangesInPlace()
+{
+    QFETCH(QTestEventList, place);
+    QFETCH(QTestEventList, edit);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, keepsScroll);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(NumberedPage(
+        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20));
+    PressF5AndWait(form, 10 * LoadTimeout);
+    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    place.simulate(Focused());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
+    const double scroll = SettledScroll(form);
+
+    redrawn.clear();
+    QSignalSpy loads(form.Preview->View, &QWebEngineView::loadStarted);
+    edit.simulate(Focused());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString body = u"document.body.innerHTML"_s;
+    const QString shown = Evaluate(form, body).toString();
+    if (inPlace)
+        QCOMPARE(loads.size(), 0);
+    if (keepsScroll)
+        QCOMPARE(SettledScroll(form), scroll);
+
+    redrawn.clear();
+    const QString text = form.Memo1->toPlainText();
+    const QFont font = form.Memo1->font();
+    form.Preview->ShowPage(QStringView(ov::PageHtml(Utf16(text), std::size_t(form.Memo1->textCursor().position()),
+                                                    {font.family().toStdU16String(), font.pointSize()}))
+                               .toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
+    const QString loaded = Evaluate(form, body).toString();
+    const qsizetype differ = std::mismatch(shown.begin(), shown.end(), loaded.begin(), loaded.end()).first - shown.begin();
+    QVERIFY2(shown == loaded, qPrintable(shown.mid(differ - 100, 300) + u"\n    loaded afresh:\n"_s
+                                         + loaded.mid(differ - 100, 300)));
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+}
+
+// The test reads where the page's boxes stand: the page must be no wider than the pane, and
+// some of the text of the first `element` must soon be in view.
+void TestPreview::imageAndRunningLineStayInThePane_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("image of a huge width") << u"^jpg15:99999999999999999999^Кот^"_s << u".image"_s;
+    QTest::newRow("original-size image of a huge width") << u"^pngo7:5000^Кот^"_s << u".image"_s;
+    for (const QString& kind : {u"Scroll"_s, u"Slide"_s}) {
+        for (const QString& direction : {u"left"_s, u"right"_s}) {
+            const QString name = kind + u" "_s + direction + u", huge duration"_s;
+            QTest::newRow(qPrintable(name))
+                << u"^run:%1:FFFFFF:%2:99999999999:000000^Бегущая строка^"_s.arg(kind, direction) << u".run>span"_s;
+        }
+    }
+}
+
+void TestPreview::imageAndRunningLineStayInThePane()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, element);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    form.Memo1->setPlainText(markup);
+    PressF5AndWait(form);
+    QVERIFY(Evaluate(form, u"document.documentElement.scrollWidth <= window.innerWidth"_s).toBool());
+    const QString textInView = uR"((function() {
+        var text = document.createRange();
+        text.selectNodeContents(document.querySelector('%1'));
+        var box = text.getBoundingClientRect();
+        return Math.min(box.right, window.innerWidth) - Math.max(box.left, 0);
+    })())"_s.arg(element);
+    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(form, textInView).toDouble() >= 20, 8000);
+}
+
+void TestPreview::mailtoLinkGoesToTheMailProgram_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("the mail program takes it") << true << QStringList();
+    QTest::newRow("no mail program") << false
+                                     << QStringList{u"Orvanta Page Editor: Авто метод потерпел неудачу."_s};
+}
+
+void TestPreview::mailtoLinkGoesToTheMailProgram()
+{
+    QFETCH(bool, taken);
+    QFETCH(QStringList, messages);
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    QList<QUrl> opened;
+    form.AboutF->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
+        opened += url;
+        done(taken);
+    });
+    form.Memo1->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
+    PressF5AndWait(form);
+    MessageBoxCatcher boxes;
+    QTest::mouseClick(form.Preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
+    QCOMPARE(boxes.seen, messages);
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
+    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
+}
+
+void TestPreview::hostilePageLoadsNothing()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    const QString target = server.Address(u"/x"_s);
+    const QString hostile =
+        u"<script src='%1'></script><img src=\"%1\" onerror=\"fetch('%1')\"><iframe src=%1></iframe>"
+        "<link rel=stylesheet href=%1><style>@import url(%1);body{background:url(%1)}</style>"
+        "^url^%1\"><img src=%1>^<img src='%1'>^ ^url^javascript:fetch('%1')^x^ ^jpg1^<object data=%1>^"
+        "^run:Scroll:FFFFFF;background:url(%1):left:1:000000^<video src=%1>^ ^u:<embed src=%1>^"
+        "^url^data:text/html,<img src=%1>^d^ ^png2:1\" style=\"background:url(%1)^t^"_s.arg(target);
+    form.Memo1->setPlainText(hostile);
+    PressF5AndWait(form);
+    QVERIFY(ShownText(form).contains(u"<script src="_s));
+    QTest::qWait(1000);
+    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(server.connections, 0);
+}
+
+// The document the builder writes already forbids everything; under it, the page refuses scripts
+// and the profile every request, even for a document that asks for them.
+void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
+{
+    Listener server;
+    auto fresh = Start();
+    TForm1& form = *fresh->form;
+    PressF5AndWait(form);
+    QWebEngineView* view = form.Preview->View;
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    form.Preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
+                               .arg(server.Address(u"/image"_s))
+                               .toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
+                              LoadTimeout);
+    QCOMPARE(view->title(), u"quiet"_s);
+    QCOMPARE(server.connections, 0);
+}
+
+OV_GUI_TEST_MAIN(TestPreview)
+#include "tst_preview.moc"
