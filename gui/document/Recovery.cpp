@@ -85,7 +85,7 @@ Recovery::Snapshot Recovery::TakeSnapshot() const
 {
     const std::u16string_view text = form_.Memo1->RawText();
     return {form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
-            QString::fromUtf16(text.data(), qsizetype(text.size())), QFile::encodeName(path_).toStdString()};
+            QtText(text), QFile::encodeName(path_).toStdString()};
 }
 
 void Recovery::Write(Snapshot snapshot)

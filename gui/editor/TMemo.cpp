@@ -4,6 +4,7 @@
 #include "lexer/Lexer.h"
 #include "text/Codepage.h"
 #include "widgets/PanelStatusBar.h"
+#include "widgets/Utf16.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -770,8 +771,7 @@ void TMemo::PaintRow(QPainter& painter, const QTextLine& line, const QString& te
 
     const QStringView lexed = row.mid(from, to - from);
     rowBytes_.clear();
-    ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(lexed.utf16()), lexed.size()),
-                     rowBytes_, 'A'); // a character outside the code page lexes as a word character
+    ov::EncodeCp1251(Utf16(lexed), rowBytes_, 'A'); // a character outside the code page lexes as a word character
 
     const QPointF rowTop(origin.x(), origin.y() + line.y());
     const RowGlyphs glyphs(line, rowStart + int(shownFrom), rowStart + int(shownTo));

@@ -2,6 +2,7 @@
 
 #include "editor/TMemo.h"
 #include "mainwindow/OVEditor.h"
+#include "widgets/Utf16.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,11 +21,6 @@ namespace {
 
 const QString FindCaption = u"Find"_s;
 const QString ReplaceCaption = u"Replace"_s;
-
-std::u16string_view View(const QString& s)
-{
-    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
-}
 
 void ShowNotFound(QWidget* parent, const QString& caption, const QString& what)
 {
@@ -175,7 +171,7 @@ bool FindReplace::FindNext(SearchDialog* dialog, const QString& caption)
     const QTextCursor cursor = memo_->textCursor();
     const std::size_t start = std::size_t(cursor.selectionStart());
     const ov::TextRange selection{start, std::size_t(cursor.selectionEnd()) - start};
-    const auto match = ov::FindText(text, View(dialog->What()), dialog->Options(), selection);
+    const auto match = ov::FindText(text, Utf16(dialog->What()), dialog->Options(), selection);
     if (!match) {
         ShowNotFound(dialog, caption, dialog->What());
         return false;
@@ -192,7 +188,7 @@ void FindReplace::Replace()
         return;
     QTextCursor cursor = memo_->textCursor();
     const QString selected = cursor.selectedText();
-    if (ov::SameText(View(selected), View(replace_->What()), replace_->Options().matchCase)) {
+    if (ov::SameText(Utf16(selected), Utf16(replace_->What()), replace_->Options().matchCase)) {
         cursor.insertText(replace_->ReplaceText->text());
         memo_->setTextCursor(cursor);
     }
@@ -205,7 +201,7 @@ void FindReplace::ReplaceAll()
 {
     const QString what = replace_->What();
     const QString with = replace_->ReplaceText->text();
-    const ov::ReplaceAllPlan plan(memo_->RawText(), View(what), View(with), replace_->Options(),
+    const ov::ReplaceAllPlan plan(memo_->RawText(), Utf16(what), Utf16(with), replace_->Options(),
                                   std::size_t(memo_->textCursor().selectionEnd()));
     if (plan.Count() == 0) {
         ShowNotFound(replace_, ReplaceCaption, what);

@@ -2,6 +2,7 @@
 
 #include "editor/TMemo.h"
 #include "markup/TagReader.h"
+#include "widgets/Utf16.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -157,8 +158,7 @@ QString FixedDialog::Fault() const
 {
     if (QString fault = FieldFault(); !fault.isEmpty())
         return fault;
-    const std::u16string_view fault = ov::BuiltTagFault(BuildTag(), Kind());
-    return QString::fromUtf16(fault.data(), qsizetype(fault.size()));
+    return QtText(ov::BuiltTagFault(BuildTag(), Kind()));
 }
 
 void FixedDialog::Button1Click()

@@ -21,8 +21,7 @@ constexpr int CountPanel = 3;
 
 QString Message(const ov::Problem& problem)
 {
-    const std::u16string_view message = ov::ProblemMessage(problem);
-    return QString::fromUtf16(message.data(), qsizetype(message.size()));
+    return QtText(ov::ProblemMessage(problem));
 }
 } // namespace
 

@@ -44,8 +44,7 @@ QString SettingsPath(const QString& settingsFolder)
 std::string ToBytes(const QString& text)
 {
     std::string bytes;
-    ov::EncodeCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
-                     bytes, '?');
+    ov::EncodeCp1251(Utf16(text), bytes, '?');
     return bytes;
 }
 
