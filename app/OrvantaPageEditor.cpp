@@ -2,6 +2,7 @@
 #include "mainwindow/OVEditor.h"
 #include "platform/HeapReuse.h"
 #include "texts/Strings.h"
+#include "texts/Version.h"
 #include "widgets/Utf16.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
 {
     ov::KeepFreedBlocksForReuse();
     QCoreApplication::setApplicationName(QtText(Strings::ApplicationTitle));
-    QCoreApplication::setApplicationVersion(QStringLiteral(OV_VERSION));
+    QCoreApplication::setApplicationVersion(QtText(ProgramVersion));
     QCommandLineParser arguments;
     arguments.addHelpOption();
     arguments.addVersionOption();

@@ -2,6 +2,7 @@
 
 #include "texts/Addresses.h"
 #include "texts/Strings.h"
+#include "texts/Version.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/Utf16.h"
 
@@ -126,7 +127,7 @@ void TAboutF::BuildHeaderBand()
     band->setGeometry(0, 0, 344, 49);
     AddLabel(band, "Label1", u"Orvanta"_s, CourierNew(18, true), {8, 2}, Qt::white);
     AddLabel(band, "Label8", u"Page Editor"_s, CourierNew(14, false), {128, 7}, Qt::white);
-    Label2 = AddLabel(band, "Label2", u"Версия 1.1"_s, CourierNew(9, true), {8, 30});
+    Label2 = AddLabel(band, "Label2", u"Версия "_s + QtText(ProgramVersion), CourierNew(9, true), {8, 30});
     Label2->setToolTip(u"Дата сборки: "_s + BuildDate());
     Label7 = AddLabel(band, "Label7", u"Scribora Orvanta Edition"_s, CourierNew(9, true), {100, 30});
     auto* picture = new QLabel(band);

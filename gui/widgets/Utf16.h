@@ -13,5 +13,5 @@ inline std::u16string_view Utf16(QStringView text)
 
 inline QString QtText(std::u16string_view text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return QStringView(text).toString();
 }

@@ -1,5 +1,7 @@
 // The program as it is started from a shell: its options and its file arguments.
 
+#include "texts/Version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -66,7 +68,7 @@ void TestCommandLine::answersWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("shown"); // the whole output, or for help pieces of it
-    const QStringList version{u"Orvanta Page Editor " OV_VERSION "\n"_s};
+    const QStringList version{u"Orvanta Page Editor "_s + QStringView(ProgramVersion).toString() + u'\n'};
     const QStringList help{Program, u"[FILE...]"_s, u"--version"_s, u"--help"_s};
     QTest::newRow("--version") << QStringList{u"--version"_s} << version;
     QTest::newRow("-v, after a file") << QStringList{u"page.ov"_s, u"-v"_s} << version;
