@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Checks the dependency rule of the source tree and prints each breach:
+#  - core/ includes no Qt header and nothing outside core/;
+#  - the folders' includes form no cycle (tsort finds one);
+#  - a feature folder of gui/ includes another feature folder only through the headers that
+#    folder offers to the others (the list below);
+#  - no product file is longer than 500 lines.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+# Headers a gui feature folder offers to the others. gui/widgets and gui/editor (the editor widget
+# every command works on) are open to all; gui/mainwindow, which puts the window together, may
+# include anything.
+offered=(
+    document/DocumentCommands.h
+)
+shared_folders=(gui/widgets gui/editor)
+
+breaches=0
+breach() { echo "$1"; breaches=$((breaches + 1)); }
+
+# Where a quoted include of `file` resolves: beside it, under core/, then under gui/.
+resolve() {
+    local file=$1 include=$2
+    for candidate in "$(dirname "$file")/$include" "core/$include" "gui/$include"; do
+        [[ -f $candidate ]] && { echo "$candidate"; return; }
+    done
+}
+
+is_shared() {
+    local folder
+    for folder in "${shared_folders[@]}"; do [[ $1 == "$folder" ]] && return 0; done
+    return 1
+}
+
+is_offered() {
+    local header
+    for header in "${offered[@]}"; do [[ $1 == "gui/$header" ]] && return 0; done
+    return 1
+}
+
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+while IFS= read -r file; do
+    from=$(dirname "$file")
+    if [[ $from == core/* ]] && grep -q '^#include <Q' "$file"; then
+        breach "$file: core/ includes a Qt header"
+    fi
+    while IFS= read -r include; do
+        target=$(resolve "$file" "$include")
+        [[ -z $target ]] && continue # generated, such as texts/Version.h
+        to=$(dirname "$target")
+        [[ $to == "$from" ]] && continue
+        echo "$from $to" >>"$edges"
+        if [[ $from == core/* && $to != core/* ]]; then
+            breach "$file: core/ includes $target"
+        elif [[ $from == gui/* && $to == gui/* && $from != gui/mainwindow ]] \
+            && ! is_shared "$to" && ! is_offered "$target"; then
+            breach "$file: includes $target, which $to does not offer to other folders"
+        fi
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done < <(find core gui app -name '*.h' -o -name '*.cpp' | sort)
+
+if ! sort -u "$edges" | tsort >/dev/null 2>"$edges.loop"; then
+    breach "the folders include each other in a cycle:$(sed -n 's/^tsort: / /p' "$edges.loop" | tr -d '\n')"
+fi
+rm -f "$edges.loop"
+
+while read -r lines file; do
+    [[ $file == total ]] && continue
+    ((lines > 500)) && breach "$file: $lines lines, more than 500"
+done < <(find core gui app -name '*.h' -o -name '*.cpp' | xargs wc -l)
+
+((breaches == 0)) && echo "The layers hold: core/ stands alone, the folders form no cycle, no file passes 500 lines."
+((breaches == 0))
