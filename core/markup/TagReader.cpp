@@ -1,5 +1,6 @@
 #include "markup/TagReader.h"
 
+#include "markup/AsciiChars.h"
 #include "text/LineJoin.h"
 
 #include <algorithm>
@@ -11,21 +12,6 @@ namespace ov {
 namespace {
 
 constexpr std::size_t None = std::u16string_view::npos;
-
-constexpr char16_t LowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
-}
-
-constexpr bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-constexpr bool IsHexDigit(char16_t c)
-{
-    return IsDigit(c) || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'f');
-}
 
 // Letters that make a tag word part of a longer word: ASCII, accented Latin, Greek and Cyrillic.
 constexpr bool IsWordLetter(char16_t c)
@@ -573,7 +559,7 @@ RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiec
 
 std::optional<Rgb> RgbOfCode(std::u16string_view code)
 {
-    if (code.size() != 6 || !std::all_of(code.begin(), code.end(), IsHexDigit))
+    if (!IsColourCode(code))
         return std::nullopt;
     const auto part = [&](std::size_t at) {
         const auto digit = [](char16_t c) { return IsDigit(c) ? c - u'0' : LowerAscii(c) - u'a' + 10; };
