@@ -270,7 +270,7 @@ void RowPainter::PaintRow(QPainter& painter, const QTextLine& line, const QStrin
 
     const QPointF rowTop(origin.x(), origin.y() + line.y());
     const RowGlyphs glyphs(line, rowStart + int(shownFrom), rowStart + int(shownTo));
-    ov::CutRow(rowBytes_, [&](const ov::Piece& piece) {
+    ov::CutRow(rowBytes_, [&](const ov::RowPiece& piece) {
         const qsizetype start = std::max(from + qsizetype(piece.offset), shownFrom);
         const qsizetype end = std::min(from + qsizetype(piece.offset + piece.length), shownTo);
         if (start < end)
