@@ -54,7 +54,7 @@ void LexRows(benchmark::State& state, Cutter cut)
             const char* rowEnd = lf ? lf : end;
             const std::size_t length = std::size_t(rowEnd - row) - (rowEnd > row && rowEnd[-1] == '\r');
             cut(std::string_view(row, length),
-                [&](const ov::Piece& piece) { keywords += piece.kind == ov::TokenKind::Keyword; });
+                [&](const ov::RowPiece& piece) { keywords += piece.kind == ov::TokenKind::Keyword; });
             row = rowEnd + 1;
         }
         benchmark::DoNotOptimize(keywords);

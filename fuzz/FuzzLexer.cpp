@@ -13,7 +13,7 @@
 
 namespace {
 
-void CheckPiece(std::string_view row, const ov::Piece& piece)
+void CheckPiece(std::string_view row, const ov::RowPiece& piece)
 {
     FUZZ_CHECK(piece.length > 0);
     const std::string_view text = row.substr(piece.offset, piece.length);
@@ -46,7 +46,7 @@ std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> Pieces(std::str
                                                                       std::optional<ov::detail::MaskWay> way)
 {
     std::vector<std::tuple<ov::TokenKind, std::size_t, std::size_t>> pieces;
-    auto add = [&](const ov::Piece& piece) { pieces.emplace_back(piece.kind, piece.offset, piece.length); };
+    auto add = [&](const ov::RowPiece& piece) { pieces.emplace_back(piece.kind, piece.offset, piece.length); };
     if (way)
         ov::detail::CutRowWith(*way, row, add);
     else
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t next = 0;
     bool lastWasDelimiter = false;
     std::vector<std::string> pieces;
-    ov::CutRow(row, [&](const ov::Piece& piece) {
+    ov::CutRow(row, [&](const ov::RowPiece& piece) {
         FUZZ_CHECK(piece.offset == next);
         const bool delimiter = piece.kind == ov::TokenKind::Delimiters;
         FUZZ_CHECK(next == 0 || delimiter != lastWasDelimiter);

@@ -8,6 +8,7 @@
 // rest, cut at NUL bytes, as the field values.
 
 #include "FuzzCheck.h"
+#include "markup/AsciiChars.h"
 #include "markup/TagReader.h"
 #include "text/LineJoin.h"
 
@@ -32,15 +33,10 @@ std::u16string Decode(std::string_view bytes)
     return text;
 }
 
-char16_t LowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
-}
-
 bool SameUpToAsciiCase(std::u16string_view a, std::u16string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
+                      [](char16_t x, char16_t y) { return ov::LowerAscii(x) == ov::LowerAscii(y); });
 }
 
 void CheckTag(std::u16string_view text, const ov::MarkupPiece& tag)

@@ -18,7 +18,7 @@ namespace ov {
 enum class TokenKind : std::uint8_t { Delimiters, Keyword, Number, Word };
 
 // One handed-out piece of a row: its class and where its bytes stand in the row.
-struct Piece {
+struct RowPiece {
     TokenKind kind;
     std::size_t offset;
     std::size_t length;
@@ -257,7 +257,7 @@ template <class Sink>
                 break;
             const std::size_t end = base + LowestBit(ends);
             ends &= ends - 1;
-            sink(Piece{TokenKind::Delimiters, start, end - start});
+            sink(RowPiece{TokenKind::Delimiters, start, end - start});
             start = end;
             inDelimiters = false;
         }
@@ -267,7 +267,7 @@ template <class Sink>
         ends &= ends - 1;
         const bool nonDigit = !(group.numberEnds >> at & 1);
         const std::size_t length = base + at - start;
-        sink(Piece{WordKindAt(folded.Group() + at, row, start, length, nonDigit), start, length});
+        sink(RowPiece{WordKindAt(folded.Group() + at, row, start, length, nonDigit), start, length});
         start = base + at;
         inDelimiters = true;
     }
@@ -318,7 +318,7 @@ template <class Masks, class Sink>
     FoldedGroup& last = folded[base / 64 % 2];
     cut(base, masks, last);
     const std::size_t start = open.start;
-    sink(Piece{open.inDelimiters ? TokenKind::Delimiters
+    sink(RowPiece{open.inDelimiters ? TokenKind::Delimiters
                                  : WordKindAt(last.Group() + (size - base), row, start, size - start, !digitsSoFar),
                start, size - start});
 }
@@ -362,7 +362,7 @@ void CutRowWith(MaskWay way, std::string_view row, Sink& sink)
 
 } // namespace detail
 
-// Hands every piece of `row` to `sink(Piece)` in row order; the pieces cover the row exactly.
+// Hands every piece of `row` to `sink(RowPiece)` in row order; the pieces cover the row exactly.
 // Empty delimiter runs are not handed out, so an empty row yields nothing. No allocation.
 // Finds the piece boundaries 16 or 32 bytes at a time where the processor can.
 template <class Sink>
@@ -386,14 +386,14 @@ void CutRowByteByByte(std::string_view row, Sink&& sink)
             do
                 ++pos;
             while (pos < size && (ByteClass[bytes[pos]] & DelimiterBit));
-            sink(Piece{TokenKind::Delimiters, start, pos - start});
+            sink(RowPiece{TokenKind::Delimiters, start, pos - start});
             continue;
         }
         std::uint8_t common = DigitBit | KeywordLetterBit;
         do
             common &= ByteClass[bytes[pos++]];
         while (pos < size && !(ByteClass[bytes[pos]] & DelimiterBit));
-        sink(Piece{WordKind(row.substr(start, pos - start), common), start, pos - start});
+        sink(RowPiece{WordKind(row.substr(start, pos - start), common), start, pos - start});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "markup/PageHtml.h"
 
+#include "markup/AsciiChars.h"
 #include "markup/TagReader.h"
 #include "text/LineJoin.h"
 
@@ -41,11 +42,6 @@ constexpr std::u16string_view Head =
 constexpr std::size_t LongPage = 65536;
 constexpr int LinesPerPart = 100;
 
-constexpr char16_t LowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
-}
-
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix)
 {
     return text.size() >= prefix.size()
@@ -61,19 +57,12 @@ bool EqualsNoCase(std::u16string_view text, std::u16string_view word)
 // The value of a field of digits, at most `limit`; `fallback` when it is not digits.
 int NumberOr(std::u16string_view digits, int fallback, int limit)
 {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit))
         return fallback;
     long long value = 0;
     for (const char16_t c : digits)
         value = std::min<long long>(value * 10 + (c - u'0'), limit);
     return int(value);
-}
-
-bool IsColourCode(std::u16string_view code)
-{
-    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char16_t c) {
-               return (c >= u'0' && c <= u'9') || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'f');
-           });
 }
 
 void AppendNumber(std::u16string& out, int value)

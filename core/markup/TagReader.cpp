@@ -1,5 +1,6 @@
 #include "markup/TagReader.h"
 
+#include "markup/AsciiChars.h"
 #include "text/LineJoin.h"
 
 #include <algorithm>
@@ -11,21 +12,6 @@ namespace ov {
 namespace {
 
 constexpr std::size_t None = std::u16string_view::npos;
-
-constexpr char16_t LowerAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
-}
-
-constexpr bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-constexpr bool IsHexDigit(char16_t c)
-{
-    return IsDigit(c) || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'f');
-}
 
 // Letters that make a tag word part of a longer word: ASCII, accented Latin, Greek and Cyrillic.
 constexpr bool IsWordLetter(char16_t c)
@@ -450,56 +436,6 @@ void AddText(std::vector<MarkupPiece>& pieces, std::size_t begin, std::size_t en
 
 } // namespace
 
-std::u16string_view ProblemMessage(ProblemKind kind)
-{
-    switch (kind) {
-    case ProblemKind::NotClosed: return u"Тег не закрыт";
-    case ProblemKind::NotOpened: return u"Сайт покажет это как обычный текст";
-    case ProblemKind::NoAddress: return u"Нет адреса ссылки";
-    case ProblemKind::NoLinkText: return u"Нет текста ссылки";
-    case ProblemKind::NoImageNumber: return u"Нет номера рисунка";
-    case ProblemKind::RubricNotNumber: return u"Номер рубрики не число";
-    case ProblemKind::FileNotNumber: return u"Номер файла не число";
-    case ProblemKind::WidthNotNumber: return u"Ширина рисунка не число";
-    case ProblemKind::RunFieldCount:
-        return u"После run: нужны тип, фон, направление, продолжительность и цвет текста";
-    case ProblemKind::RunKind: return u"Тип бегущей строки не Alternate, Scroll или Slide";
-    case ProblemKind::RunBackground: return u"Цвет фона не из шести шестнадцатеричных цифр";
-    case ProblemKind::RunDirection: return u"Направление не left или right";
-    case ProblemKind::RunDuration: return u"Продолжительность не число";
-    case ProblemKind::RunTextColour: return u"Цвет текста не из шести шестнадцатеричных цифр";
-    }
-    return {};
-}
-
-std::u16string_view ProblemMessage(const Problem& problem)
-{
-    if (problem.kind != ProblemKind::NotOpened)
-        return ProblemMessage(problem.kind);
-    switch (problem.meant) {
-    case PieceKind::LineBreak: return u"Сайт покажет это как обычный текст; обрыв строки пишется ^br^";
-    case PieceKind::Link: return u"Сайт покажет это как обычный текст; ссылка пишется ^url^адрес^текст^";
-    case PieceKind::ImageLink:
-        return u"Сайт покажет это как обычный текст; рисунок-ссылка пишется ^url^адрес^jpg15^название^";
-    case PieceKind::UserLink: return u"Сайт покажет это как обычный текст; ссылка на пользователя пишется ^u:логин^";
-    case PieceKind::RubricLink:
-        return u"Сайт покажет это как обычный текст; ссылка на рубрику пишется ^r12^, номер цифрами 0–9";
-    case PieceKind::FileLink:
-        return u"Сайт покажет это как обычный текст; ссылка на файл пишется ^f7^, номер цифрами 0–9";
-    case PieceKind::Image:
-        return u"Сайт покажет это как обычный текст; рисунок пишется ^jpg15^название^, номер цифрами сразу "
-               u"после формата";
-    case PieceKind::SizedImage:
-        return u"Сайт покажет это как обычный текст; рисунок с шириной пишется ^jpg15:64^название^, номер "
-               u"цифрами сразу после формата";
-    case PieceKind::RunningLine:
-        return u"Сайт покажет это как обычный текст; бегущая строка пишется "
-               u"^run:тип:фон:направление:продолжительность:цвет текста^текст^";
-    case PieceKind::Text: break;
-    }
-    return ProblemMessage(problem.kind);
-}
-
 Markup ReadMarkup(std::u16string_view text)
 {
     Markup markup;
@@ -527,11 +463,6 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
     Reader(text, problems).Read([](const MarkupPiece&) { return true; });
 }
 
-std::u16string FieldText(std::u16string_view text, Span span)
-{
-    return JoinLines(text.substr(span.begin, span.end - span.begin));
-}
-
 std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)
 {
     std::optional<MarkupPiece> found;
@@ -545,59 +476,6 @@ std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)
         return !found || found->broken;
     });
     return found;
-}
-
-std::u16string_view BuiltTagFault(std::u16string_view tag, PieceKind kind)
-{
-    const Markup markup = ReadMarkup(tag);
-    if (!markup.problems.empty())
-        return ProblemMessage(markup.problems.front());
-    if (markup.pieces.size() != 1 || markup.pieces.front().kind != kind)
-        return u"Знак ^ в поле закроет тег раньше времени";
-    return {};
-}
-
-ImageFields ImageFieldsOf(std::u16string_view text, const MarkupPiece& tag)
-{
-    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
-    const Span mark = tag.fields[Field::Mark];
-    return {field(Field::Format), mark.end > mark.begin, field(Field::Id), field(Field::Title)};
-}
-
-RunningLineFields RunningLineFieldsOf(std::u16string_view text, const MarkupPiece& tag)
-{
-    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
-    return {field(Field::Kind),     field(Field::Background), field(Field::Direction),
-            field(Field::Duration), field(Field::TextColour), field(Field::Text)};
-}
-
-std::optional<Rgb> RgbOfCode(std::u16string_view code)
-{
-    if (code.size() != 6 || !std::all_of(code.begin(), code.end(), IsHexDigit))
-        return std::nullopt;
-    const auto part = [&](std::size_t at) {
-        const auto digit = [](char16_t c) { return IsDigit(c) ? c - u'0' : LowerAscii(c) - u'a' + 10; };
-        return std::uint8_t(digit(code[at]) * 16 + digit(code[at + 1]));
-    };
-    return Rgb{part(0), part(2), part(4)};
-}
-
-std::u16string RebuildTag(std::u16string_view text, const MarkupPiece& tag)
-{
-    const auto field = [&](Field::Slot slot) { return FieldText(text, tag.fields[slot]); };
-    switch (tag.kind) {
-    case PieceKind::LineBreak: return LineBreakTag();
-    case PieceKind::Link: return LinkTag(field(Field::Address), field(Field::Text));
-    case PieceKind::UserLink: return UserLinkTag(field(Field::Login));
-    case PieceKind::RubricLink: return RubricLinkTag(field(Field::Id));
-    case PieceKind::FileLink: return FileLinkTag(field(Field::Id));
-    case PieceKind::Image: return ImageTag(ImageFieldsOf(text, tag));
-    case PieceKind::SizedImage: return SizedImageTag(ImageFieldsOf(text, tag), field(Field::Width));
-    case PieceKind::ImageLink: return ImageLinkTag(field(Field::Address), ImageFieldsOf(text, tag));
-    case PieceKind::RunningLine: return RunningLineTag(RunningLineFieldsOf(text, tag));
-    case PieceKind::Text: break;
-    }
-    return FieldText(text, tag.span);
 }
 
 } // namespace ov

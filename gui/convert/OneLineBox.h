@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QClipboard;
 class QStyleOptionFrame;
 
 class OneLineBox : public QWidget {
@@ -92,6 +93,7 @@ private:
     qsizetype PreviousCodePoint(qsizetype position) const;
     qsizetype ClusterStart(qsizetype position) const;
     std::pair<qsizetype, qsizetype> WordAround(qsizetype position) const;
+    static QClipboard* Clipboard();
 
     void InitFrameOption(QStyleOptionFrame& option) const;
     QRect ContentsArea() const;

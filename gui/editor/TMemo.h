@@ -4,35 +4,23 @@
 //
 // Rows are display rows: with word wrap on, every wrapped piece of a line is a row of its own.
 
+#include "editor/CountedRows.h"
 #include "editor/DocumentMirror.h"
-#include "editor/RowCounter.h"
+#include "editor/ProblemMarkList.h"
+#include "editor/RowPainter.h"
+#include "editor/TypingBatch.h"
 #include "text/EditHistory.h"
 
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QTimer>
-#include <cstdint>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-namespace ov {
-enum class TokenKind : std::uint8_t;
-}
 
 class PanelStatusBar;
-class QTextBlock;
-class QTextLine;
-
-// A broken tag to mark in the editor: its span in the document and what is wrong with it.
-struct ProblemMark {
-    int begin;
-    int end;
-    QString message;
-};
 
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -83,7 +71,7 @@ public:
     // The broken tags, each marked by a wavy line under its text and explained by a tool tip.
     // Until they are set again they move with the text; a mark that an edit touches is dropped.
     void SetProblemMarks(QList<ProblemMark> marks);
-    const QList<ProblemMark>& ProblemMarks() const { return marks_; }
+    const QList<ProblemMark>& ProblemMarks() const { return marks_.List(); }
 
     // Puts in the text typed on a long line that is still waiting: there, keys that arrive
     // together are inserted as one edit, so the line is laid out once for all of them instead of
@@ -127,57 +115,22 @@ private:
     void Replay(std::optional<ov::Replay> step);
     void FollowSavedMark(bool changed);
     void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
-    bool WaitsToType(const QKeyEvent* e) const;
-    QFont PaintFont() const;
     void ApplyPalette();
-    bool CountRowsUpTo(const QTextBlock& block, qint64 budgetMs = -1) const;
-    bool CountRows(QTextBlock block) const;
-    qreal RowWidth() const;
-    QTextLine RowAt(const QTextBlock& block, int position) const;
-    int CountedCaretLine() const;
-    void PaintRow(QPainter& painter, const QTextLine& line, const QString& text, QPointF origin,
-                  const QRectF& clip);
-    class RowGlyphs;
-    void DrawPiece(QPainter& painter, const RowGlyphs& glyphs, const QString& text, QPointF rowTop,
-                   std::pair<int, int> span, ov::TokenKind kind);
-    void PaintProblems(QPainter& painter, const QRectF& clip);
-    int VisibleTextEnd() const;
-    QList<QRectF> MarkRows(const ProblemMark& mark, int shownEnd) const;
-    QString MarkMessagesAt(QPointF point) const;
-    void MoveMarks(int from, int removed, int added);
-    void DrawChars(QPainter& painter, const QTextLine& line, const QString& text, QPointF rowTop,
-                   std::pair<int, int> span);
-
-    // What the display rows of a block depend on; when it changes, every block is laid out anew.
-    struct RowShape {
-        qreal rowWidth;
-        bool visible;
-        int lineWrap;
-        int wordWrap;
-        QFont font;
-        qreal tabStop;
-        bool operator==(const RowShape&) const = default;
-    };
-    RowShape CurrentRowShape() const;
+    ShownPart Shown() const;
 
     // Made before the editor connects its own handlers, so it hears of every change first.
-    mutable DocumentMirror mirror_{document()};
+    DocumentMirror mirror_{document()};
     PanelStatusBar* statusLink_ = nullptr;
     QList<QKeySequence> reserved_;
     ov::EditHistory history_;
     ov::EditKind editKind_ = ov::EditKind::Command; // what the key being handled does to the text
     bool replaying_ = false; // set while Undo or Redo changes the text
     QElapsedTimer clock_; // times the pauses in typing
-    std::string rowBytes_; // reused for every painted row
-    bool layoutGlyphs_ = false; // the editor font draws as the colouring face: reuse the layout's glyphs
-    // The first blocks, this many, have their display rows counted for `countedShape_`.
-    mutable int countedBlocks_ = 0;
+    RowPainter painter_;
+    // Mutable: a cache of the layout's own rows, which the const queries for a row fill in.
+    mutable CountedRows countedRows_;
     // A slice of the count is queued to finish what the last caret update left undone.
     bool countQueued_ = false;
-    mutable RowShape countedShape_{};
-    QList<ProblemMark> marks_;
-    mutable RowCounter rowCounter_;
-    QString typed_; // typed on a long line, inserted once the keys that came together are in
-    QTextCursor typedAt_; // where typed_ goes: it moves with edits made meanwhile
-    QTimer typing_;
+    ProblemMarkList marks_;
+    TypingBatch typing_{*this, [this] { FinishTyping(); }};
 };

@@ -21,7 +21,7 @@ namespace {
 QString Describe(const std::string& row, bool byteByByte = false)
 {
     QStringList parts;
-    const auto describe = [&](const ov::Piece& piece) {
+    const auto describe = [&](const ov::RowPiece& piece) {
         static const char kinds[] = {'D', 'K', 'N', 'W'};
         parts << QString(QChar::fromLatin1(kinds[int(piece.kind)])) + u':'
                      + QString::fromLatin1(row.substr(piece.offset, piece.length));
@@ -62,7 +62,7 @@ QString PieceList(const std::string& row, std::optional<ov::detail::MaskWay> way
     const std::vector<char> exact(row.begin(), row.end());
     const std::string_view view(exact.data(), exact.size());
     QStringList parts;
-    auto add = [&](const ov::Piece& piece) {
+    auto add = [&](const ov::RowPiece& piece) {
         parts << u"%1@%2+%3"_s.arg(int(piece.kind)).arg(piece.offset).arg(piece.length);
     };
     if (way)
@@ -223,7 +223,7 @@ void TestLexer::everyByteAgainstTheDelimiterSet()
                  qPrintable(u"byte %1"_s.arg(byte)));
         const std::string row(1, char(byte));
         int pieces = 0;
-        ov::CutRow(row, [&](const ov::Piece& piece) {
+        ov::CutRow(row, [&](const ov::RowPiece& piece) {
             ++pieces;
             QCOMPARE(piece.kind == TokenKind::Delimiters, expected);
         });

@@ -1,0 +1,117 @@
+#include "editor/ProblemMarkList.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Broken tags are marked in a colour that no piece of markup is drawn in.
+const QColor ProblemColour(204, 0, 204);
+constexpr int WaveHeight = 2; // pixels from the wave's crests to its troughs, and half its period
+
+// A zigzag along the bottom pixel row of `row`, which is where a broken tag's text stands.
+void DrawWave(QPainter& painter, const QRectF& row)
+{
+    const int bottom = int(row.bottom()) - 1;
+    const int left = int(row.left());
+    const int right = int(std::ceil(row.right()));
+    QPolygon wave;
+    for (int x = left, step = 0; x <= right; x += WaveHeight, ++step)
+        wave << QPoint(x, bottom - (step % 2) * WaveHeight);
+    painter.drawPolyline(wave);
+}
+
+// Where the visible text ends: the end of the last block that reaches into the viewport.
+int VisibleTextEnd(const ShownPart& shown)
+{
+    int end = 0;
+    for (QTextBlock block = shown.first; block.isValid(); block = block.next()) {
+        if (shown.Box(block).top() > shown.height)
+            break;
+        end = block.position() + block.length();
+    }
+    return end;
+}
+
+// Where the text of `mark` stands on the visible display rows, one rectangle per row, in the
+// viewport's coordinates: wrapped rows included, as the layout places the characters. Marks
+// outside [first visible block, `shownEnd`) are not looked for, which would lay out the blocks
+// between them and the view.
+QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, int shownEnd)
+{
+    QList<QRectF> rows;
+    QTextBlock block = shown.first;
+    if (!block.isValid() || mark.end <= block.position() || mark.begin >= shownEnd)
+        return rows;
+    if (mark.begin > block.position())
+        block = block.document()->findBlock(mark.begin);
+    for (; block.isValid() && block.position() < mark.end; block = block.next()) {
+        const QRectF box = shown.Box(block);
+        if (box.top() > shown.height)
+            break;
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; block.isVisible() && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = std::max(mark.begin - block.position(), line.textStart());
+            const int end = std::min(mark.end - block.position(), line.textStart() + line.textLength());
+            if (start < end)
+                rows << QRectF(QPointF(box.left() + line.cursorToX(start), box.top() + line.y()),
+                               QPointF(box.left() + line.cursorToX(end), box.top() + line.y() + line.height()));
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// A plain text edit places each block where its document's layout puts it, moved by the view's offset.
+QRectF ShownPart::Box(const QTextBlock& block) const
+{
+    return block.document()->documentLayout()->blockBoundingRect(block).translated(offset);
+}
+
+// Marks after an edit move with the text; a mark that the edit changes inside is dropped until
+// the marks are set again, since what is wrong there may have changed.
+void ProblemMarkList::Move(int from, int removed, int added)
+{
+    const int delta = added - removed;
+    marks_.removeIf([&](const ProblemMark& mark) {
+        return mark.begin < from + removed && from < mark.end && (removed > 0 || from > mark.begin);
+    });
+    for (ProblemMark& mark : marks_) {
+        if (mark.begin >= from + removed) {
+            mark.begin += delta;
+            mark.end += delta;
+        }
+    }
+}
+
+void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
+{
+    painter.setPen(QPen(ProblemColour, 1));
+    const int shownEnd = VisibleTextEnd(shown);
+    for (const ProblemMark& mark : marks_) {
+        for (const QRectF& row : MarkRows(mark, shown, shownEnd)) {
+            if (row.intersects(clip))
+                DrawWave(painter, row);
+        }
+    }
+}
+
+QString ProblemMarkList::MessagesAt(QPointF point, const ShownPart& shown) const
+{
+    QStringList messages;
+    const int shownEnd = VisibleTextEnd(shown);
+    for (const ProblemMark& mark : marks_) {
+        const QList<QRectF> rows = MarkRows(mark, shown, shownEnd);
+        const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
+        if (under && !messages.contains(mark.message))
+            messages << mark.message;
+    }
+    return messages.join(u'\n');
+}

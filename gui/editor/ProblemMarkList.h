@@ -1,0 +1,43 @@
+#pragma once
+// The broken tags marked in the editor, each by a wavy line under its text and explained by a tool
+// tip. Until they are set again they move with the text; a mark that an edit touches is dropped.
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTextBlock>
+
+class QPainter;
+
+// A broken tag to mark in the editor: its span in the document and what is wrong with it.
+struct ProblemMark {
+    int begin;
+    int end;
+    QString message;
+};
+
+// The part of the document the editor shows, which is all the marks are looked for in.
+struct ShownPart {
+    QTextBlock first; // the first visible block
+    QPointF offset;   // where the document's top left stands in the viewport
+    int height;       // the viewport's height
+    // Where the editor puts `block`, in the viewport's coordinates.
+    QRectF Box(const QTextBlock& block) const;
+};
+
+class ProblemMarkList {
+public:
+    void Set(QList<ProblemMark> marks) { marks_ = std::move(marks); }
+    const QList<ProblemMark>& List() const { return marks_; }
+
+    // Follows an edit of the text: `removed` characters at `from` became `added` ones.
+    void Move(int from, int removed, int added);
+
+    void Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const;
+    // The messages of the marks under `point` in the viewport, one a line.
+    QString MessagesAt(QPointF point, const ShownPart& shown) const;
+
+private:
+    QList<ProblemMark> marks_;
+};
