@@ -1,8 +1,8 @@
 #include "browser/BrowserPage.h"
 
-#include "browser/LateEmbed.h"
 #include "browser/Progress.h"
 #include "browser/StatusHeader.h"
+#include "widgets/LateEmbed.h"
 #include "widgets/PanelStatusBar.h"
 
 #include <QAction>

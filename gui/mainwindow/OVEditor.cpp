@@ -13,7 +13,7 @@
 #include "convert/FinishForm.h"
 #include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
-#include "lexer/Lexer.h"
+#include "lexer/Keywords.h"
 #include "markup/ImageForm.h"
 #include "markup/ImageLinkForm.h"
 #include "markup/ImageWidthForm.h"
