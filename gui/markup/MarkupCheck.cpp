@@ -33,7 +33,7 @@ void SelectSpan(TMemo& memo, ov::Span span)
     memo.setTextCursor(cursor);
 }
 
-MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar)
+MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem)
     : QObject(window)
     , window_(window)
     , memo_(memo)
@@ -46,8 +46,7 @@ MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar)
         current_ = false;
         pause_.start();
     });
-    connect(window_->findChild<QAction*>(u"NextProblem1"_s), &QAction::triggered, this,
-            &MarkupCheck::NextProblem1Click);
+    connect(nextProblem, &QAction::triggered, this, &MarkupCheck::OnNextProblem);
     Check();
 }
 
@@ -67,7 +66,7 @@ void MarkupCheck::Check()
     current_ = true;
 }
 
-void MarkupCheck::NextProblem1Click()
+void MarkupCheck::OnNextProblem()
 {
     if (!current_)
         Check();
