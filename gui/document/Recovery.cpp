@@ -39,7 +39,7 @@ std::optional<ov::RecoveredDocument> ReadRecovery(const QString& path)
 
 } // namespace
 
-Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, QObject* parent)
+Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs, QObject* parent)
     : QObject(parent)
     , editor_(editor)
     , documents_(documents)
@@ -54,7 +54,7 @@ Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& fo
     if (!lock_->tryLock(0))
         lock_.reset();
     timer_.setSingleShot(true);
-    timer_.setInterval(DelayMs);
+    timer_.setInterval(delayMs);
     timer_.callOnTimeout(this, &Recovery::WriteNow);
     QTextDocument* document = editor->document();
     connect(document, &QTextDocument::contentsChanged, this, &Recovery::TextChanged);

@@ -22,10 +22,11 @@ class Recovery : public QObject {
     Q_OBJECT
 public:
     // How long after the last change the text is put aside.
-    static constexpr int DelayMs = 1500;
+    static constexpr int DefaultDelayMs = 1500;
 
     // Keeps the text of `editor`, the document of `documents`, in `folder`.
-    Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, QObject* parent = nullptr);
+    Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs = DefaultDelayMs,
+             QObject* parent = nullptr);
     ~Recovery() override;
 
     // Asks, for each recovery file of a copy that is no longer running, newest first, whether to

@@ -47,9 +47,15 @@
 
 using namespace Qt::StringLiterals;
 
-TForm1::TForm1(const QUrl& startPage, QWidget* parent)
+WindowDelays WindowDelays::Standard()
+{
+    return {Recovery::DefaultDelayMs, MarkupCheck::DefaultPauseMs};
+}
+
+TForm1::TForm1(const QUrl& startPage, const WindowDelays& delays, QWidget* parent)
     : QMainWindow(parent)
     , startPage_(startPage)
+    , delays_(delays)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(QtText(Strings::ApplicationTitle));
@@ -164,7 +170,7 @@ void TForm1::ConnectCommands()
                               .clear = a.clear,
                               .selectAll = a.selectAll},
                      this);
-    new MarkupCheck(this, editor, statusPanels, a.nextProblem);
+    new MarkupCheck(this, editor, statusPanels, a.nextProblem, delays_.markupCheckMs);
     settingsCommands_ = new SettingsCommands(
         this, editor, statusPanels, {a.font, a.wordWrap, a.readOnly, a.browser, a.statusBar, a.preview},
         {[this](bool on) { ShowBrowserPages(on); }, [this](bool on) { preview->SetPreview(on); }});
@@ -214,7 +220,7 @@ void TForm1::StartUp()
     new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, settingsFolder_);
     new FileDrop(this, editor, documents);
     recovery_ = new Recovery(editor, documents, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-                             this);
+                             delays_.recoveryMs, this);
     // The keyboard belongs to the editor from the start and whenever its page comes back.
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         if (pages->currentWidget() == editorPage)

@@ -29,11 +29,21 @@ class TLinkF;
 class TMemo;
 class TRunLineF;
 
+// How long the window's background work waits after the last change.
+struct WindowDelays {
+    int recoveryMs;    // before the text is put aside
+    int markupCheckMs; // before the markup is checked again
+
+    // The program's own; tests choose a few milliseconds instead.
+    static WindowDelays Standard();
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `startPage` is where the browser goes at start-up; tests pass a blank or loopback address.
-    explicit TForm1(const QUrl& startPage, QWidget* parent = nullptr);
+    explicit TForm1(const QUrl& startPage, const WindowDelays& delays = WindowDelays::Standard(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Run once the window is shown: offers the text a run that did not end normally left behind,
@@ -92,6 +102,7 @@ private:
     void ShowPopupMenuAtCaret();
 
     QUrl startPage_;
+    WindowDelays delays_;
     SettingsCommands* settingsCommands_ = nullptr;
     Recovery* recovery_ = nullptr;
     QString settingsFolder_;

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PauseMs = 250;         // typing that stops this long is checked
 constexpr int MessageShownMs = 10000; // how long the status bar shows a problem's message
 constexpr int CountPanel = 3;
 
@@ -33,14 +32,14 @@ void SelectSpan(TMemo& memo, ov::Span span)
     memo.setTextCursor(cursor);
 }
 
-MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem)
+MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem, int pauseMs)
     : QObject(window)
     , window_(window)
     , memo_(memo)
     , bar_(bar)
 {
     pause_.setSingleShot(true);
-    pause_.setInterval(PauseMs);
+    pause_.setInterval(pauseMs);
     pause_.callOnTimeout(this, &MarkupCheck::Check);
     connect(memo_->document(), &QTextDocument::contentsChange, this, [this] {
         current_ = false;

@@ -21,8 +21,12 @@ void SelectSpan(TMemo& memo, ov::Span span);
 class MarkupCheck : public QObject {
     Q_OBJECT
 public:
+    // How long typing must stop before the text is checked again.
+    static constexpr int DefaultPauseMs = 250;
+
     // `nextProblem` is the menu item that moves to the next problem; messages open over `window`.
-    MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem);
+    MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem,
+                int pauseMs = DefaultPauseMs);
 
     // Selects the next problem after the caret, wrapping to the first, and shows its message.
     void OnNextProblem();

@@ -1,8 +1,8 @@
 #include "MessageBoxCatcher.h"
 #include "document/DocumentCommands.h"
-#include "document/Recovery.h"
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
+#include "FreshForm.h"
 #include "mainwindow/OVEditor.h"
 #include "TestFiles.h"
 #include "UserActions.h"
@@ -74,7 +74,7 @@ bool ShowAndType(TForm1& form, const QString& file)
 // be killed.
 int RunChild(const QString& file)
 {
-    TForm1 form(QUrl(u"about:blank"_s));
+    TForm1 form(QUrl(u"about:blank"_s), ShortDelays);
     if (!ShowAndType(form, file))
         return 2;
     QTextStream(stdout) << "typed" << Qt::endl;
@@ -152,7 +152,7 @@ const std::vector<TextCommand>& TextCommands()
 // killed.
 int RunCommandChild(const QString& file, int command)
 {
-    TForm1 form(QUrl(u"about:blank"_s));
+    TForm1 form(QUrl(u"about:blank"_s), ShortDelays);
     if (!ShowAndType(form, file))
         return 2;
     if (!QTest::qWaitFor([] { return !RecoveryFiles().isEmpty(); }, 20000))
@@ -180,7 +180,7 @@ struct Folders {
 
 std::unique_ptr<TForm1> ShownForm()
 {
-    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s), ShortDelays);
     form->show();
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
@@ -215,7 +215,7 @@ void TestRecovery::writtenAfterAPauseNeverOnTheKeystroke()
     TypeInto(*form, u"abc"_s);
     QCOMPARE(RecoveryFiles(), QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 3000);
-    QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() <= ShortDelays.recoveryMs + 1000, qPrintable(QString::number(clock.elapsed())));
     const auto doc = ov::DecodeRecovery(ReadFile(QDir(DataFolder()).filePath(RecoveryFiles()[0])).toStdString());
     QVERIFY(doc);
     QCOMPARE(QString::fromStdString(doc->name), u"Без имени.ov"_s);
@@ -279,13 +279,13 @@ void TestRecovery::discardedWhileBeingPutAside()
     TypeInto(*form, u"more"_s);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < Recovery::DelayMs + 20)
+    while (clock.elapsed() < ShortDelays.recoveryMs + 20)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     boxes.answers << QMessageBox::No;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(form->editor->toPlainText(), QString());
     QCOMPARE(RecoveryFiles(), QStringList());
-    QTest::qWait(1000);
+    QTest::qWait(10 * ShortDelays.recoveryMs);
     QCOMPARE(RecoveryFiles(), QStringList());
 }
 

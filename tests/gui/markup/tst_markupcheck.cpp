@@ -74,7 +74,7 @@ private:
 
 void TestMarkupCheck::init()
 {
-    fresh_ = std::make_unique<FreshForm>();
+    fresh_ = std::make_unique<FreshForm>(ShortDelays);
     QVERIFY(fresh_->exposed);
     form_ = fresh_->form.get();
     memo_ = form_->editor;
@@ -95,7 +95,7 @@ void TestMarkupCheck::SetText(const QString& text)
 {
     memo_->setPlainText(text);
     memo_->moveCursor(QTextCursor::Start);
-    QTest::qWait(400);
+    QTest::qWait(5 * ShortDelays.markupCheckMs);
 }
 
 QImage TestMarkupCheck::Grab()
