@@ -93,7 +93,7 @@ struct BenchDocumentFile {
 struct BenchWindow {
     BenchWindow(const QString& path, QMessageBox::StandardButton answer)
     {
-        form.Documents->setDialogs(std::make_unique<BenchDialogs>(path, answer));
+        form.documents->setDialogs(std::make_unique<BenchDialogs>(path, answer));
         form.show();
         (void)QTest::qWaitForWindowExposed(&form);
     }

@@ -84,8 +84,8 @@ int main(int argc, char* argv[])
 
     BenchWindow window(path, QMessageBox::Yes);
     TForm1& form = window.form;
-    TMemo* memo = form.Memo1;
-    form.Item("open1")->trigger();
+    TMemo* memo = form.editor;
+    form.menuActions.open->trigger();
     QCoreApplication::processEvents();
 
     QPlainTextEdit plain;
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     plain.show();
     (void)QTest::qWaitForWindowExposed(&plain);
 
-    Pair("Copy all", [&](int) { form.Item("N5")->trigger(); },
+    Pair("Copy all", [&](int) { form.menuActions.copyAll->trigger(); },
          [&](int) { QGuiApplication::clipboard()->setText(plain.toPlainText()); });
 
     auto* dialog = form.findChild<ReplaceDialog*>();
@@ -113,13 +113,13 @@ int main(int argc, char* argv[])
          },
          bareReplace);
 
-    Pair("Undo, Redo", [&](int round) { form.Item(round % 2 ? "redo1" : "undo1")->trigger(); },
+    Pair("Undo, Redo", [&](int round) { (round % 2 ? form.menuActions.redo : form.menuActions.undo)->trigger(); },
          [&](int round) { bareReplace(round + 1); }); // the bare text stands where the replacements left it
 
     // The bare write takes the bytes the first Save wrote.
     std::string saved;
     const QString barePath = file.folder.Path(u"bare.ov"_s);
-    Pair("Save", [&](int) { form.Item("save1")->trigger(); },
+    Pair("Save", [&](int) { form.menuActions.save->trigger(); },
          [&](int) {
              if (saved.empty())
                  saved = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), std::size_t(-1)).bytes;

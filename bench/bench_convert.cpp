@@ -30,33 +30,33 @@ double ConvertUntilPainted(TForm1& form)
 {
     const auto start = BenchClock::now();
     double seconds = 0;
-    QTimer::singleShot(0, form.FinishF, [&] {
-        form.FinishF->grab(); // paints the dialog and its box now, exposed or not
+    QTimer::singleShot(0, form.convertDialog, [&] {
+        form.convertDialog->grab(); // paints the dialog and its box now, exposed or not
         seconds = SecondsSince(start);
-        form.FinishF->close();
+        form.convertDialog->close();
     });
-    form.Item("N25")->trigger();
+    form.menuActions.convert->trigger();
     return seconds;
 }
 
 void BM_Convert(benchmark::State& state)
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
+    form.editor->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
     form.show();
     QApplication::processEvents();
 
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        form.FinishF->Edit1->clear();
+        form.convertDialog->resultBox->clear();
         const double seconds = ConvertUntilPainted(form);
         state.SetIterationTime(seconds);
         ours += seconds;
 
-        form.FinishF->Edit1->clear();
+        form.convertDialog->resultBox->clear();
         const auto start = BenchClock::now();
-        benchmark::DoNotOptimize(form.Memo1->document()->toPlainText());
+        benchmark::DoNotOptimize(form.editor->document()->toPlainText());
         baseline += SecondsSince(start);
     }
     state.counters["plain_text_ms"] = 1000 * baseline / double(state.iterations());
@@ -88,7 +88,7 @@ void BM_ConvertPeakMemory(benchmark::State& state)
         QApplication::processEvents();
         malloc_trim(0);
         const double empty = StatusBytes("VmRSS");
-        form.Memo1->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
+        form.editor->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
         QApplication::processEvents();
         ResetPeakMemory();
         const double opened = StatusBytes("VmRSS");

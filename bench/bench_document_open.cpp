@@ -47,23 +47,23 @@ void BM_OpenUntilPainted(benchmark::State& state)
     const QString text = MakeDocumentText(bytes.size());
 
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Documents->setDialogs(std::make_unique<PathDialogs>(path));
+    form.documents->setDialogs(std::make_unique<PathDialogs>(path));
     form.show();
     QPlainTextEdit bare;
-    bare.resize(form.Memo1->size());
+    bare.resize(form.editor->size());
     bare.show();
     QApplication::processEvents();
 
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        form.Item("new1")->trigger();
+        form.menuActions.newFile->trigger();
         bare.clear();
         QApplication::processEvents();
 
         auto start = BenchClock::now();
-        form.Item("open1")->trigger();
-        form.Memo1->viewport()->grab(); // paints the first screen now
+        form.menuActions.open->trigger();
+        form.editor->viewport()->grab(); // paints the first screen now
         const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
         ours += seconds;

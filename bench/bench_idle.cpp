@@ -82,19 +82,19 @@ int main(int argc, char* argv[])
     }
 
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(text);
+    form.editor->setPlainText(text);
     form.show();
     form.activateWindow();
     (void)QTest::qWaitForWindowActive(&form);
-    form.Memo1->setFocus();
+    form.editor->setFocus();
     Report("main window, 20 MB document", IdleShare(), bare);
 
     double dialog = 0;
-    QTimer::singleShot(0, form.FinishF, [&] {
+    QTimer::singleShot(0, form.convertDialog, [&] {
         dialog = IdleShare();
-        form.FinishF->close();
+        form.convertDialog->close();
     });
-    form.Item("N25")->trigger();
+    form.menuActions.convert->trigger();
     Report("Convert dialog open over the 20 MB result", dialog, bare);
     return 0;
 }

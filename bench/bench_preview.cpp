@@ -30,10 +30,10 @@ constexpr int Rounds = 15;
 // Milliseconds from a key in the editor until the preview says it has redrawn.
 double KeyToRedrawnMs(TForm1& form)
 {
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClick(form.Memo1, Qt::Key_A);
+    QTest::keyClick(form.editor, Qt::Key_A);
     if (!redrawn.wait(30000))
         qFatal("the preview did not redraw");
     return double(clock.nsecsElapsed()) / 1e6;
@@ -42,10 +42,10 @@ double KeyToRedrawnMs(TForm1& form)
 // Milliseconds the engine takes from being handed the page's HTML until it has loaded it.
 double EngineMs(TForm1& form, const QByteArray& html)
 {
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QElapsedTimer clock;
     clock.start();
-    form.Preview->ShowPage(html);
+    form.preview->ShowPage(html);
     if (!redrawn.wait(30000))
         qFatal("the preview did not redraw");
     return double(clock.nsecsElapsed()) / 1e6;
@@ -79,12 +79,12 @@ int main(int argc, char* argv[])
     WriteFlushed(path, MakeDocument(megabytes << 20));
 
     BenchWindow window(path, QMessageBox::No);
-    window.form.Item("open1")->trigger();
-    QSignalSpy first(window.form.Preview, &PreviewSplitter::redrawn);
-    window.form.Item("preview1")->trigger();
+    window.form.menuActions.open->trigger();
+    QSignalSpy first(window.form.preview, &PreviewSplitter::redrawn);
+    window.form.menuActions.preview->trigger();
     if (!first.wait(60000))
         qFatal("the preview did not draw the page");
-    QTest::keyClick(window.form.Memo1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window.form.editor, Qt::Key_End, Qt::ControlModifier);
     KeyToRedrawnMs(window.form); // the first redraw after the caret moved sets the engine going
 
     std::vector<double> keys;
@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     ov::PageHtmlBuilder builder;
     for (int round = 0; round < Rounds; ++round) {
         QString page;
-        text.push_back(Ms([&] { page = window.form.Memo1->toPlainText(); }));
+        text.push_back(Ms([&] { page = window.form.editor->toPlainText(); }));
         const std::u16string* html = nullptr;
         build.push_back(Ms([&] { html = &builder.Build(Utf16(page), std::size_t(page.size()), {u"Lucida Console", 10}); }));
         engine.push_back(EngineMs(window.form, QStringView(*html).toUtf8()));

@@ -60,10 +60,10 @@ int main(int argc, char* argv[])
     QString shown; // the text as the window held it, for the bare edit
     {
         BenchWindow window(file.path, QMessageBox::No);
-        window.form.Item("open1")->trigger();
+        window.form.menuActions.open->trigger();
         std::printf("after opening: longest stall %.1f ms\n", LongestStallMs(3000));
-        shown = window.form.Memo1->PlainText();
-        inWindow = StallAfterKeys(window.form.Memo1);
+        shown = window.form.editor->PlainText();
+        inWindow = StallAfterKeys(window.form.editor);
     }
     QPlainTextEdit bare;
     bare.setPlainText(shown);

@@ -159,7 +159,7 @@ QString Q(std::u16string_view text)
 class RandomEdits {
 public:
     RandomEdits(TForm1& form, QString path, std::u16string text)
-        : form_(form), memo_(form.Memo1), path_(std::move(path)), model_(std::move(text))
+        : form_(form), memo_(form.editor), path_(std::move(path)), model_(std::move(text))
         , anchor_(memo_->textCursor().anchor()), caret_(memo_->textCursor().position())
     {
     }
@@ -283,44 +283,45 @@ private:
     }
 
     // Chooses a menu item with the mouse, as a user does.
-    void FromMenu(const char* menu, const char* item)
+    void FromMenu(QAction* menu, QAction* item)
     {
         QMenuBar* bar = form_.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form_.Item(menu)).center());
-        QMenu* popup = form_.Item(menu)->menu();
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(form_.Item(item)).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+        QMenu* popup = menu->menu();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
         // The offscreen platform leaves no window active once the menu closes, as a desktop would.
         form_.activateWindow();
     }
 
     void Command()
     {
+        const MenuActions& menu = form_.menuActions;
         const bool mouse = Pick(2) == 0;
         switch (Pick(5)) {
         case 0:
             last = "keys, then Select all";
-            mouse ? FromMenu("edit1", "selectall1") : Keys(Qt::CTRL | Qt::Key_A);
+            mouse ? FromMenu(menu.editMenu, menu.selectAll) : Keys(Qt::CTRL | Qt::Key_A);
             anchor_ = 0;
             caret_ = Size();
             break;
         case 1:
             last = "keys, then Delete from the menu";
-            mouse ? FromMenu("edit1", "delete1") : Keys(Qt::CTRL | Qt::Key_D);
+            mouse ? FromMenu(menu.editMenu, menu.deleteSelection) : Keys(Qt::CTRL | Qt::Key_D);
             Replace(Start(), End(), {});
             break;
         case 2:
             last = "keys, then a line break tag";
-            mouse ? FromMenu("insert1", "N2") : Keys(Qt::CTRL | Qt::Key_Return);
+            mouse ? FromMenu(menu.insertMenu, menu.insertLineBreak) : Keys(Qt::CTRL | Qt::Key_Return);
             Replace(Start(), End(), u"^br^");
             break;
         case 3:
             last = "keys, then Copy all";
-            FromMenu("edit1", "N5");
+            FromMenu(menu.editMenu, menu.copyAll);
             anchor_ = caret_ = Size();
             break;
         default:
             last = "keys, then Save";
-            mouse ? FromMenu("file1", "save1") : Keys(Qt::CTRL | Qt::Key_S);
+            mouse ? FromMenu(menu.fileMenu, menu.save) : Keys(Qt::CTRL | Qt::Key_S);
             CheckSaved();
             break;
         }
@@ -375,8 +376,8 @@ void SoakRandomEdits(const BenchFolder& folder, double minutes)
     const std::string bytes = RandomEditsDocument();
     WriteFlushed(path, bytes);
     BenchWindow window(path, QMessageBox::No);
-    window.form.Item("open1")->trigger();
-    QTest::mouseClick(window.form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    window.form.menuActions.open->trigger();
+    QTest::mouseClick(window.form.editor->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
     RandomEdits edits(window.form, path, ModelOf(bytes));
     QElapsedTimer clock;
     clock.start();
@@ -396,7 +397,7 @@ void SoakRandomEdits(const BenchFolder& folder, double minutes)
         }
     }
     std::printf("random edits: %ld steps, resident %ld MiB\n", edits.steps, ResidentMiB());
-    window.form.Item("save1")->trigger();
+    window.form.menuActions.save->trigger();
 }
 
 } // namespace
@@ -412,22 +413,22 @@ int main(int argc, char* argv[])
 
     BenchWindow window(path, QMessageBox::No);
     TForm1& form = window.form;
-    TMemo* memo = form.Memo1;
+    TMemo* memo = form.editor;
 
-    Step("open", [&] { form.Item("open1")->trigger(); });
+    Step("open", [&] { form.menuActions.open->trigger(); });
     Check(memo->document()->blockCount() > 1, "the document opened");
-    Step("word wrap off", [&] { form.Item("WordWrap1")->trigger(); });
-    Step("word wrap on", [&] { form.Item("WordWrap1")->trigger(); });
+    Step("word wrap off", [&] { form.menuActions.wordWrap->trigger(); });
+    Step("word wrap on", [&] { form.menuActions.wordWrap->trigger(); });
     Step("type at the end", [&] { Type(memo, QTextCursor::End, u"END"_s); });
     Step("type at the start", [&] { Type(memo, QTextCursor::Start, u"START"_s); });
 
     std::string expected = "START" + original + "END";
     Step("convert", [&] {
         AcceptNextModal();
-        form.Item("N25")->trigger();
+        form.menuActions.convert->trigger();
     });
     const std::u16string joined = ov::DecodeCp1251(WithoutLineBreaks(expected));
-    Check(form.FinishF->Edit1->text() == QStringView(joined.data(), qsizetype(joined.size())),
+    Check(form.convertDialog->resultBox->text() == QStringView(joined.data(), qsizetype(joined.size())),
           "convert joined the whole document");
 
     Step("replace all of a common word", [&] {
@@ -440,10 +441,10 @@ int main(int argc, char* argv[])
     });
     expected = ReplaceEvery(expected, "page", "\xF1\xF2\xF0\xE0\xED\xE8\xF6\xE0");
 
-    Step("copy all", [&] { form.Item("N5")->trigger(); });
+    Step("copy all", [&] { form.menuActions.copyAll->trigger(); });
     Check(QGuiApplication::clipboard()->text().size() == memo->document()->characterCount() - 1,
           "the clipboard holds the whole text");
-    Step("save", [&] { form.Item("save1")->trigger(); });
+    Step("save", [&] { form.menuActions.save->trigger(); });
     Step("close", [&] { form.close(); });
 
     QFile saved(path);

@@ -43,11 +43,11 @@ int main(int argc, char* argv[])
 
     TForm1 form(QUrl(u"about:blank"_s));
     form.resize(760, 560);
-    form.Memo1->setPlainText(SamplePage);
-    QTextCursor cursor = form.Memo1->textCursor();
+    form.editor->setPlainText(SamplePage);
+    QTextCursor cursor = form.editor->textCursor();
     cursor.setPosition(int(SamplePage.indexOf(u"Форум сайта"_s)));
     cursor.setPosition(cursor.position() + 5, QTextCursor::KeepAnchor);
-    form.Memo1->setTextCursor(cursor);
+    form.editor->setTextCursor(cursor);
     form.show();
     // With the web view in the window, a focus request made before the window is on screen is lost.
     if (!QTest::qWaitForWindowExposed(&form))
@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
         return 1;
-    form.Memo1->setFocus();
+    form.editor->setFocus();
     QTest::qWait(300);
     return form.grab().save(out) ? 0 : 1;
 }

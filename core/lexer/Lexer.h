@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lexer/Keywords.h"
 #include "lexer/LexerMasks.h"
 
 namespace ov {
@@ -23,19 +24,6 @@ struct RowPiece {
     std::size_t offset;
     std::size_t length;
 };
-
-// The keywords, lower case, in table order. `KeywordList` on the main window is filled from this.
-inline constexpr std::array<std::string_view, 19> KeywordTable{
-    "br", "u", "r", "f", "url", "run", "scroll", "slide", "alternate", "left", "right",
-    "jpg", "jpeg", "gif", "png", "jpgo", "jpego", "gifo", "pngo"};
-
-// The length of the longest keyword: a longer word is never one.
-inline constexpr std::size_t LongestKeyword = [] {
-    std::size_t longest = 0;
-    for (std::string_view keyword : KeywordTable)
-        longest = keyword.size() > longest ? keyword.size() : longest;
-    return longest;
-}();
 
 bool IsDelimiter(unsigned char byte);
 

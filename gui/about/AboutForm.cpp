@@ -170,7 +170,7 @@ void TAboutF::BuildButtons()
     Button1->setAutoDefault(false);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &TAboutF::Button2Click);
+    connect(Button2, &QPushButton::clicked, this, &TAboutF::OnReportError);
 }
 
 // The mail program gets the address percent-encoded, so that the blanks, the Cyrillic letters
@@ -195,7 +195,7 @@ void TAboutF::OpenOrReport(const QUrl& address, QWidget* window)
     });
 }
 
-void TAboutF::Button2Click()
+void TAboutF::OnReportError()
 {
     OpenOrReport(ErrorReportAddress(), this);
 }

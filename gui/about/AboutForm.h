@@ -40,7 +40,7 @@ private:
     void BuildMakerLines();
     void BuildButtons();
     QUrl ErrorReportAddress() const;
-    void Button2Click();
+    void OnReportError();
     void OpenOnDesktop(const QUrl& address, const std::function<void(bool)>& done);
     void Open(const QString& address);
 

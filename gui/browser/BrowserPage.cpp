@@ -1,8 +1,8 @@
 #include "browser/BrowserPage.h"
 
-#include "browser/LateEmbed.h"
 #include "browser/Progress.h"
 #include "browser/StatusHeader.h"
+#include "widgets/LateEmbed.h"
 #include "widgets/PanelStatusBar.h"
 
 #include <QAction>
@@ -62,12 +62,17 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
 // The view and its page go first: a page must not outlive its profile.
 BrowserPage::~BrowserPage()
 {
-    delete WebBrowser1;
+    delete view;
 }
 
 void BrowserPage::NavigateLater(const QUrl& url)
 {
-    QTimer::singleShot(0, this, [this, url] { WebBrowser1->load(url); });
+    QTimer::singleShot(0, this, [this, url] { view->load(url); });
+}
+
+void BrowserPage::Open(const QUrl& url)
+{
+    view->load(url);
 }
 
 QToolBar* BrowserPage::BuildToolBar()
@@ -80,17 +85,17 @@ QToolBar* BrowserPage::BuildToolBar()
     bar->setIconSize(QSize(16, 16));
     // Icons only, captions as tool tips: the address box then fits the window's first-run width.
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolButton19 = AddButton(bar, "ToolButton19", QStyle::SP_ArrowBack, u"Назад"_s);
-    ToolButton21 = AddButton(bar, "ToolButton21", QStyle::SP_ArrowForward, u"Вперед"_s);
-    ToolButton4 = AddButton(bar, "ToolButton4", QStyle::SP_BrowserReload, u" Обновить"_s, u"Обновить страницу"_s);
-    ToolButton5 = AddButton(bar, "ToolButton5", QStyle::SP_BrowserStop, u"Стоп"_s, u"Остановить"_s);
+    backAction = AddButton(bar, "ToolButton19", QStyle::SP_ArrowBack, u"Назад"_s);
+    forwardAction = AddButton(bar, "ToolButton21", QStyle::SP_ArrowForward, u"Вперед"_s);
+    reloadAction = AddButton(bar, "ToolButton4", QStyle::SP_BrowserReload, u" Обновить"_s, u"Обновить страницу"_s);
+    stopAction = AddButton(bar, "ToolButton5", QStyle::SP_BrowserStop, u"Стоп"_s, u"Остановить"_s);
     bar->addSeparator();
-    IEAddress1 = new QLineEdit(bar);
-    IEAddress1->setObjectName(u"IEAddress1"_s);
-    IEAddress1->setFixedSize(214, 22);
-    bar->addWidget(IEAddress1);
+    address = new QLineEdit(bar);
+    address->setObjectName(u"IEAddress1"_s);
+    address->setFixedSize(214, 22);
+    bar->addWidget(address);
     bar->addSeparator();
-    ToolButton1 = AddButton(bar, "ToolButton1", QStyle::SP_DialogApplyButton, u"Перейти"_s);
+    goAction = AddButton(bar, "ToolButton1", QStyle::SP_DialogApplyButton, u"Перейти"_s);
     bar->addSeparator();
     bar->addWidget(BuildProgressSplitter());
     return bar;
@@ -101,15 +106,15 @@ QWidget* BrowserPage::BuildProgressSplitter()
 {
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(u"Splitter1"_s);
-    ProgressBar1 = new QProgressBar(splitter);
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(22);
-    ProgressBar1->setMinimumWidth(55);
-    ProgressBar1->setMaximumWidth(210);
-    splitter->addWidget(ProgressBar1);
+    progressBar = new QProgressBar(splitter);
+    progressBar->setObjectName(u"ProgressBar1"_s);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    progressBar->setFixedHeight(22);
+    progressBar->setMinimumWidth(55);
+    progressBar->setMaximumWidth(210);
+    splitter->addWidget(progressBar);
     splitter->addWidget(new QWidget(splitter));
     splitter->setCollapsible(0, false);
     // The bar starts 88 wide; the space the toolbar has left goes to the filler after it.
@@ -122,56 +127,55 @@ QWidget* BrowserPage::BuildProgressSplitter()
 
 QWidget* BrowserPage::BuildView()
 {
-    WebBrowser1 = new QWebEngineView;
-    WebBrowser1->setObjectName(u"WebBrowser1"_s);
-    auto* page = new BrowserWebPage(profile_, WebBrowser1);
-    WebBrowser1->setPage(page);
-    connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::WebBrowser1BeforeNavigate2);
-    return new LateEmbed(WebBrowser1, this);
+    view = new QWebEngineView;
+    view->setObjectName(u"WebBrowser1"_s);
+    auto* page = new BrowserWebPage(profile_, view);
+    view->setPage(page);
+    connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::OnNavigationRequested);
+    return new LateEmbed(view, this);
 }
 
 QWidget* BrowserPage::BuildStatusHeader()
 {
-    StatusBar2 = new StatusHeader({{230, 500}, {470, 1000}}, this);
-    StatusBar2->setObjectName(u"StatusBar2"_s);
-    StatusBar2->setFixedHeight(22);
-    StatusBar2->setFont(QFont(u"Tahoma"_s, 9));
-    return StatusBar2;
+    statusHeader = new StatusHeader({{230, 500}, {470, 1000}}, this);
+    statusHeader->setObjectName(u"StatusBar2"_s);
+    statusHeader->setFixedHeight(22);
+    statusHeader->setFont(QFont(u"Tahoma"_s, 9));
+    return statusHeader;
 }
 
 void BrowserPage::ConnectCommands()
 {
-    connect(ToolButton19, &QAction::triggered, WebBrowser1, &QWebEngineView::back);
-    connect(ToolButton21, &QAction::triggered, WebBrowser1, &QWebEngineView::forward);
-    connect(ToolButton4, &QAction::triggered, WebBrowser1, &QWebEngineView::reload);
-    connect(ToolButton5, &QAction::triggered, WebBrowser1, &QWebEngineView::stop);
-    connect(ToolButton1, &QAction::triggered, this, &BrowserPage::ToolButton1Click);
-    connect(IEAddress1, &QLineEdit::returnPressed, this, &BrowserPage::ToolButton1Click);
+    connect(backAction, &QAction::triggered, view, &QWebEngineView::back);
+    connect(forwardAction, &QAction::triggered, view, &QWebEngineView::forward);
+    connect(reloadAction, &QAction::triggered, view, &QWebEngineView::reload);
+    connect(stopAction, &QAction::triggered, view, &QWebEngineView::stop);
+    connect(goAction, &QAction::triggered, this, &BrowserPage::OnGo);
+    connect(address, &QLineEdit::returnPressed, this, &BrowserPage::OnGo);
     // The engine reports a percentage and a finished load; both go through the byte-count rule.
-    connect(WebBrowser1, &QWebEngineView::loadProgress, this,
-            [this](int percent) { WebBrowser1ProgressChange(percent, 100); });
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { WebBrowser1ProgressChange(-1, 100); });
+    connect(view, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgress(percent, 100); });
+    connect(view, &QWebEngineView::loadFinished, this, [this] { OnProgress(-1, 100); });
 }
 
 // Go: a blank address opens nothing; the header's hint takes section 1's text either way.
-void BrowserPage::ToolButton1Click()
+void BrowserPage::OnGo()
 {
-    const QString address = IEAddress1->text();
-    if (!address.trimmed().isEmpty())
-        WebBrowser1->load(QUrl::fromUserInput(address));
-    StatusBar2->setHint(StatusBar2->sectionText(1));
+    const QString typed = address->text();
+    if (!typed.trimmed().isEmpty())
+        view->load(QUrl::fromUserInput(typed));
+    statusHeader->setHint(statusHeader->sectionText(1));
 }
 
-void BrowserPage::WebBrowser1BeforeNavigate2(const QUrl& url)
+void BrowserPage::OnNavigationRequested(const QUrl& url)
 {
-    IEAddress1->setText(url.toString());
-    StatusBar2->setSectionText(1, url.toString());
+    address->setText(url.toString());
+    statusHeader->setSectionText(1, url.toString());
 }
 
-void BrowserPage::WebBrowser1ProgressChange(int progress, int maximum)
+void BrowserPage::OnProgress(int progress, int maximum)
 {
     const ov::ProgressUpdate update = ov::ProgressChange(progress, maximum);
     if (!update.statusText.empty())
         statusBar_->setSimpleText(QString::fromStdString(update.statusText));
-    ProgressBar1->setValue(update.barPosition);
+    progressBar->setValue(update.barPosition);
 }

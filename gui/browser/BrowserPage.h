@@ -38,16 +38,18 @@ public:
     // Opens `url` once control is back in the event loop, so the window is shown and usable
     // before the engine starts any work.
     void NavigateLater(const QUrl& url);
+    void Open(const QUrl& url);
 
-    QAction* ToolButton19 = nullptr;
-    QAction* ToolButton21 = nullptr;
-    QAction* ToolButton4 = nullptr;
-    QAction* ToolButton5 = nullptr;
-    QAction* ToolButton1 = nullptr;
-    QLineEdit* IEAddress1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QWebEngineView* WebBrowser1 = nullptr;
-    StatusHeader* StatusBar2 = nullptr;
+    // Each keeps its name in the original form design as its objectName.
+    QAction* backAction = nullptr;
+    QAction* forwardAction = nullptr;
+    QAction* reloadAction = nullptr;
+    QAction* stopAction = nullptr;
+    QAction* goAction = nullptr;
+    QLineEdit* address = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QWebEngineView* view = nullptr;
+    StatusHeader* statusHeader = nullptr;
 
 private:
     QToolBar* BuildToolBar();
@@ -56,9 +58,9 @@ private:
     QWidget* BuildStatusHeader();
     void ConnectCommands();
 
-    void ToolButton1Click();
-    void WebBrowser1BeforeNavigate2(const QUrl& url);
-    void WebBrowser1ProgressChange(int progress, int maximum);
+    void OnGo();
+    void OnNavigationRequested(const QUrl& url);
+    void OnProgress(int progress, int maximum);
 
     PanelStatusBar* statusBar_;
     QWebEngineProfile* profile_;

@@ -5,6 +5,7 @@
 #include "text/LineJoin.h"
 #include "widgets/Utf16.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFinishF::TFinishF(TMemo* memo, QWidget* parent)
+TFinishF::TFinishF(TMemo* memo, QAction* convert, QWidget* parent)
     : QDialog(parent)
     , memo_(memo)
 {
@@ -24,27 +25,28 @@ TFinishF::TFinishF(TMemo* memo, QWidget* parent)
     setWindowTitle(u"Преобразование"_s);
     setFixedSize(351, 112);
 
-    Label1 = new QLabel(u"Готовый текст:"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(15, 8, 321, 16);
+    resultLabel = new QLabel(u"Готовый текст:"_s, this);
+    resultLabel->setObjectName(u"Label1"_s);
+    resultLabel->setGeometry(15, 8, 321, 16);
 
     // The box takes a whole document, which a line edit would lay out whole on every change.
-    Edit1 = new OneLineBox(this);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit1->setGeometry(15, 26, 321, 22);
+    resultBox = new OneLineBox(this);
+    resultBox->setObjectName(u"Edit1"_s);
+    resultBox->setGeometry(15, 26, 321, 22);
 
-    Label2 = new QLabel(u"Нажмите \"OK\" для копирования текста"_s, this);
-    Label2->setObjectName(u"Label2"_s);
-    Label2->setGeometry(15, 54, 321, 16);
+    hintLabel = new QLabel(u"Нажмите \"OK\" для копирования текста"_s, this);
+    hintLabel->setObjectName(u"Label2"_s);
+    hintLabel->setGeometry(15, 54, 321, 16);
 
-    Button1 = new QPushButton(u"OK"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setGeometry(138, 78, 75, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TFinishF::Button1Click);
+    okButton = new QPushButton(u"OK"_s, this);
+    okButton->setObjectName(u"Button1"_s);
+    okButton->setGeometry(138, 78, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &TFinishF::OnOk);
+    connect(convert, &QAction::triggered, this, &TFinishF::OnConvert);
 }
 
-void TFinishF::N25Click()
+void TFinishF::OnConvert()
 {
     AppendDocument();
     move(screen()->availableGeometry().center() - rect().center());
@@ -57,15 +59,15 @@ void TFinishF::AppendDocument()
 {
     QString joined = memo_->document()->toRawText();
     joined.removeIf([](QChar c) { return ov::IsLineBreak(c.unicode()); });
-    Edit1->append(joined);
+    resultBox->append(joined);
 }
 
-void TFinishF::Button1Click()
+void TFinishF::OnOk()
 {
-    Edit1->selectAll();
+    resultBox->selectAll();
     // Text pasted into the box may hold line breaks; the page takes one line. Without any, the
     // clipboard shares the box's text instead of copying it.
-    const QString& text = Edit1->text();
+    const QString& text = resultBox->text();
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return ov::IsLineBreak(c.unicode()); }))
         QGuiApplication::clipboard()->setText(QStringView(ov::JoinLines(Utf16(text))).toString());
     else if (!text.isEmpty())

@@ -1,9 +1,10 @@
 #pragma once
 // The conversion result dialog: Convert appends the document, joined into one line, to the box
-// `Edit1`, which keeps its text for the life of the program; "OK" copies the box to the clipboard.
+// `resultBox`, which keeps its text for the life of the program; "OK" copies the box to the clipboard.
 
 #include <QDialog>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class OneLineBox;
@@ -12,19 +13,20 @@ class TMemo;
 class TFinishF : public QDialog {
     Q_OBJECT
 public:
-    TFinishF(TMemo* memo, QWidget* parent);
+    // `convert` is the menu item that runs Convert on the text of `memo`.
+    TFinishF(TMemo* memo, QAction* convert, QWidget* parent);
 
-    // Convert: appends the joined document to `Edit1`, then shows the dialog modally.
-    void N25Click();
-
-    QLabel* Label1 = nullptr;
-    OneLineBox* Edit1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    // Each keeps its name in the original form design as its objectName.
+    QLabel* resultLabel = nullptr;
+    OneLineBox* resultBox = nullptr;
+    QLabel* hintLabel = nullptr;
+    QPushButton* okButton = nullptr;
 
 private:
+    // Convert: appends the joined document to `resultBox`, then shows the dialog modally.
+    void OnConvert();
     void AppendDocument();
-    void Button1Click();
+    void OnOk();
 
     TMemo* memo_;
 };

@@ -3,7 +3,6 @@
 #include "editor/TMemo.h"
 #include "files/DocumentFile.h"
 #include "files/WholeFile.h"
-#include "mainwindow/OVEditor.h"
 #include "texts/Strings.h"
 #include "widgets/PanelStatusBar.h"
 #include "widgets/Utf16.h"
@@ -158,16 +157,19 @@ QString DisplayName(const QString& fileName)
 
 } // namespace
 
-DocumentCommands::DocumentCommands(TForm1* form)
-    : QObject(form)
-    , form_(form)
-    , dialogs_(std::make_unique<StandardDocumentDialogs>(form, [this] { return StartFolder(); }))
+DocumentCommands::DocumentCommands(QWidget* window, TMemo* editor, PanelStatusBar* statusBar,
+                                   const DocumentActions& actions)
+    : QObject(window)
+    , window_(window)
+    , editor_(editor)
+    , statusBar_(statusBar)
+    , dialogs_(std::make_unique<StandardDocumentDialogs>(window, [this] { return StartFolder(); }))
 {
-    connect(form->Item("new1"), &QAction::triggered, this, &DocumentCommands::new1Click);
-    connect(form->Item("open1"), &QAction::triggered, this, &DocumentCommands::open1Click);
-    connect(form->Item("save1"), &QAction::triggered, this, &DocumentCommands::save1Click);
-    connect(form->Item("saveas1"), &QAction::triggered, this, &DocumentCommands::saveas1Click);
-    form->installEventFilter(this);
+    connect(actions.newFile, &QAction::triggered, this, &DocumentCommands::OnNew);
+    connect(actions.open, &QAction::triggered, this, &DocumentCommands::OnOpen);
+    connect(actions.save, &QAction::triggered, this, &DocumentCommands::OnSave);
+    connect(actions.saveAs, &QAction::triggered, this, &DocumentCommands::OnSaveAs);
+    window->installEventFilter(this);
 }
 
 DocumentCommands::~DocumentCommands() = default;
@@ -183,16 +185,16 @@ void DocumentCommands::SetUntitled()
     stamp_ = seen_ = {};
 }
 
-void DocumentCommands::new1Click()
+void DocumentCommands::OnNew()
 {
     if (!MayDiscard())
         return;
     SetUntitled();
-    form_->Memo1->clear();
-    form_->Memo1->document()->setModified(false);
+    editor_->clear();
+    editor_->document()->setModified(false);
 }
 
-void DocumentCommands::open1Click()
+void DocumentCommands::OnOpen()
 {
     if (!MayDiscard())
         return;
@@ -201,14 +203,14 @@ void DocumentCommands::open1Click()
         LoadNamed(path);
 }
 
-bool DocumentCommands::save1Click()
+bool DocumentCommands::OnSave()
 {
-    if (form_->FileName == QtText(Strings::UntitledName))
-        return saveas1Click();
-    return WriteChecked(form_->FileName);
+    if (fileName_ == QtText(Strings::UntitledName))
+        return OnSaveAs();
+    return WriteChecked(fileName_);
 }
 
-bool DocumentCommands::saveas1Click()
+bool DocumentCommands::OnSaveAs()
 {
     const QString path = dialogs_->SavePath();
     if (path.isEmpty() || !WriteChecked(path))
@@ -220,12 +222,12 @@ bool DocumentCommands::saveas1Click()
 bool DocumentCommands::MayDiscard()
 {
     // A window closed from its frame sends the editor nothing that would put waiting keys in.
-    form_->Memo1->FinishTyping();
-    if (!form_->Memo1->document()->isModified())
+    editor_->FinishTyping();
+    if (!editor_->document()->isModified())
         return true;
-    const QString text = u"Текст в \"%1\" изменён. Сохранить изменения?"_s.arg(DisplayName(form_->FileName));
+    const QString text = u"Текст в \"%1\" изменён. Сохранить изменения?"_s.arg(DisplayName(fileName_));
     switch (dialogs_->Ask(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return save1Click();
+    case QMessageBox::Yes: return OnSave();
     case QMessageBox::No: emit textDiscarded(); return true;
     default: return false;
     }
@@ -239,8 +241,8 @@ bool DocumentCommands::Load(const QString& path)
         dialogs_->ShowError(CannotOpen(path, file.error));
         return false;
     }
-    form_->Memo1->setPlainText(file.text);
-    form_->Memo1->document()->setModified(false);
+    editor_->setPlainText(file.text);
+    editor_->document()->setModified(false);
     return true;
 }
 
@@ -251,7 +253,7 @@ bool DocumentCommands::Write(const QString& path)
     // bytes are made a piece at a time as they are written; characters Windows-1251 cannot hold
     // are asked about before the file changes.
     bool declined = false;
-    ov::DocumentBytes bytes(form_->Memo1->RawText(), [&](const ov::DocumentCheck& check) {
+    ov::DocumentBytes bytes(editor_->RawText(), [&](const ov::DocumentCheck& check) {
         declined = !AskUnmappable(check);
         return !declined;
     });
@@ -260,7 +262,7 @@ bool DocumentCommands::Write(const QString& path)
             dialogs_->ShowError(CannotCreate(path, Reason(*error)));
         return false;
     }
-    form_->Memo1->document()->setModified(false);
+    editor_->document()->setModified(false);
     return true;
 }
 
@@ -268,20 +270,20 @@ bool DocumentCommands::Write(const QString& path)
 // no longer to be trusted, and nothing is written.
 bool DocumentCommands::AskUnmappable(const ov::DocumentCheck& check)
 {
-    const int revision = form_->Memo1->document()->revision();
+    const int revision = editor_->document()->revision();
     return dialogs_->AskDefault(UnmappableQuestion(check), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes
-        && form_->Memo1->document()->revision() == revision;
+        && editor_->document()->revision() == revision;
 }
 
 void DocumentCommands::SetFileName(const QString& path)
 {
-    form_->FileName = path;
+    fileName_ = path;
     // The caption reads "[*]" as the place of a changed-text mark; doubled, it shows as written.
     QString shown = DisplayName(path);
     shown.replace(u"[*]"_s, u"[*][*]"_s);
-    form_->setWindowTitle(shown + u" - "_s + QtText(Strings::ApplicationTitle));
-    form_->StatusBar1->setPanelText(0, path);
+    window_->setWindowTitle(shown + u" - "_s + QtText(Strings::ApplicationTitle));
+    statusBar_->setPanelText(0, path);
 }
 
 bool DocumentCommands::OpenFile(const QString& path)
@@ -303,14 +305,14 @@ bool DocumentCommands::LoadNamed(const QString& path)
 void DocumentCommands::Restore(const QString& name, const QString& text, const ov::FileStamp& stamp)
 {
     const FileText file = name == QtText(Strings::UntitledName) ? FileText{} : ReadDocument(name);
-    form_->Memo1->setPlainText(file.text);
-    QTextCursor all(form_->Memo1->document());
+    editor_->setPlainText(file.text);
+    QTextCursor all(editor_->document());
     all.select(QTextCursor::Document);
     all.insertText(text);
-    form_->Memo1->moveCursor(QTextCursor::Start);
+    editor_->moveCursor(QTextCursor::Start);
     SetFileName(name);
     stamp_ = seen_ = stamp;
-    form_->Memo1->document()->setModified(true);
+    editor_->document()->setModified(true);
 }
 
 bool DocumentCommands::WriteChecked(const QString& path)
@@ -331,14 +333,14 @@ void DocumentCommands::Remember(const QString& path)
 // The folder of the document; for an untitled one, the folder of the file last opened or saved.
 QString DocumentCommands::StartFolder() const
 {
-    return form_->FileName == QtText(Strings::UntitledName) ? lastFolder_ : QFileInfo(form_->FileName).absolutePath();
+    return fileName_ == QtText(Strings::UntitledName) ? lastFolder_ : QFileInfo(fileName_).absolutePath();
 }
 
 // Asks before a save replaces the open file when another program has changed it since it was
 // last opened or saved; a file removed meanwhile is simply written again.
 bool DocumentCommands::MayOverwrite(const QString& path)
 {
-    if (path != form_->FileName || !stamp_.exists)
+    if (path != fileName_ || !stamp_.exists)
         return true;
     const ov::FileStamp now = StampOf(path);
     if (!now.exists || now == stamp_)
@@ -352,7 +354,7 @@ bool DocumentCommands::MayOverwrite(const QString& path)
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* e)
 {
     // Checked once the activation is over, so the question does not open inside the event.
-    if (watched == form_ && e->type() == QEvent::WindowActivate)
+    if (watched == window_ && e->type() == QEvent::WindowActivate)
         QMetaObject::invokeMethod(this, &DocumentCommands::CheckOutsideChange, Qt::QueuedConnection);
     return QObject::eventFilter(watched, e);
 }
@@ -364,17 +366,17 @@ void DocumentCommands::CheckOutsideChange()
 {
     if (checking_ || !stamp_.exists)
         return;
-    const QString path = form_->FileName;
+    const QString path = fileName_;
     const ov::FileStamp now = StampOf(path);
     if (now == stamp_ || now == seen_)
         return;
     seen_ = now;
     if (!now.exists) {
-        form_->Memo1->document()->setModified(true);
+        editor_->document()->setModified(true);
         return;
     }
     const QScopedValueRollback guard(checking_, true);
-    const bool changedHere = form_->Memo1->document()->isModified();
+    const bool changedHere = editor_->document()->isModified();
     const QString text = changedHere
         ? u"Файл \"%1\" изменён другой программой, а текст здесь тоже изменён. "
           "Загрузить файл заново? Ваши изменения будут потеряны."_s.arg(path)

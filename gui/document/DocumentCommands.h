@@ -12,7 +12,10 @@
 
 #include <memory>
 
-class TForm1;
+class PanelStatusBar;
+class QAction;
+class QWidget;
+class TMemo;
 namespace ov {
 struct DocumentCheck;
 }
@@ -36,23 +39,33 @@ public:
     }
 };
 
+struct DocumentActions {
+    QAction* newFile;
+    QAction* open;
+    QAction* save;
+    QAction* saveAs;
+};
+
 class DocumentCommands : public QObject {
     Q_OBJECT
 public:
-    // Connects the File menu items of `form`; the document is the text of its `Memo1`.
-    explicit DocumentCommands(TForm1* form);
+    // The document is the text of `editor`; `window` shows its name in the caption, and its
+    // dialogs and questions open over it.
+    DocumentCommands(QWidget* window, TMemo* editor, PanelStatusBar* statusBar, const DocumentActions& actions);
     ~DocumentCommands() override;
 
     void setDialogs(std::unique_ptr<DocumentDialogs> dialogs);
     DocumentDialogs& Dialogs() { return *dialogs_; }
 
-    // `FileName` := `UntitledName`, with the caption and panel 0 to match.
+    // The open document's path, or `UntitledName` while it has none.
+    const QString& FileName() const { return fileName_; }
+    // FileName() := `UntitledName`, with the caption and panel 0 to match.
     void SetUntitled();
 
-    void new1Click();
-    void open1Click();
-    bool save1Click();
-    bool saveas1Click();
+    void OnNew();
+    void OnOpen();
+    bool OnSave();
+    bool OnSaveAs();
 
     // True when the text may be thrown away: it is unchanged since it was last opened, saved or
     // started afresh, or the user saved it or chose to discard it.
@@ -87,9 +100,12 @@ private:
     void CheckOutsideChange();
     QString StartFolder() const;
 
-    TForm1* form_;
+    QWidget* window_;
+    TMemo* editor_;
+    PanelStatusBar* statusBar_;
+    QString fileName_;
     std::unique_ptr<DocumentDialogs> dialogs_;
-    ov::FileStamp stamp_; // of `FileName` on disk when last opened or saved; none while untitled
+    ov::FileStamp stamp_; // of FileName() on disk when last opened or saved; none while untitled
     ov::FileStamp seen_;  // the last version on disk the user was asked about
     bool checking_ = false;
     QString lastFolder_; // of the file last opened or saved in this run

@@ -2,7 +2,6 @@
 
 #include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
-#include "mainwindow/OVEditor.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -24,14 +23,14 @@ QString DocumentIn(const QMimeData* data)
 
 } // namespace
 
-FileDrop::FileDrop(TForm1& form)
-    : QObject(&form)
-    , form_(form)
+FileDrop::FileDrop(QWidget* window, TMemo* editor, DocumentCommands* documents)
+    : QObject(window)
+    , documents_(documents)
 {
-    form.setAcceptDrops(true);
-    form.installEventFilter(this);
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
     // The editor takes drops of its own (text); a document file goes to this filter first.
-    form.Memo1->viewport()->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
 }
 
 bool FileDrop::eventFilter(QObject* watched, QEvent* e)
@@ -47,6 +46,6 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* e)
     drop->accept();
     // The question about unsaved text waits until the drag is over, so the source is not held.
     if (type == QEvent::Drop)
-        QMetaObject::invokeMethod(this, [this, path] { form_.Documents->OpenFile(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, path] { documents_->OpenFile(path); }, Qt::QueuedConnection);
     return true;
 }

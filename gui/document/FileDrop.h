@@ -5,16 +5,19 @@
 #include <QObject>
 #include <QString>
 
-class TForm1;
+class DocumentCommands;
+class QWidget;
+class TMemo;
 
 class FileDrop : public QObject {
     Q_OBJECT
 public:
-    explicit FileDrop(TForm1& form);
+    // Takes drops on `window` and on `editor`, whose own drops are text; opens through `documents`.
+    FileDrop(QWidget* window, TMemo* editor, DocumentCommands* documents);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    TForm1& form_;
+    DocumentCommands* documents_;
 };

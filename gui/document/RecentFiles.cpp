@@ -1,7 +1,6 @@
 #include "document/RecentFiles.h"
 
 #include "document/DocumentCommands.h"
-#include "mainwindow/OVEditor.h"
 #include "settings/RecentList.h"
 
 #include <QAction>
@@ -21,16 +20,17 @@ std::string PathBytes(const QString& path)
 
 } // namespace
 
-RecentFiles::RecentFiles(TForm1& form, const QString& settingsFolder)
-    : QObject(&form)
-    , form_(form)
+RecentFiles::RecentFiles(QWidget* window, QAction* item, QMenu* fileMenu, DocumentCommands* documents,
+                         const QString& settingsFolder)
+    : QObject(window)
+    , item_(item)
+    , documents_(documents)
     , settingsPath_(QDir(settingsFolder).filePath(u"Settings.ini"_s))
-    , menu_(new QMenu(&form))
+    , menu_(new QMenu(window))
 {
-    QAction* item = form.Item("recent1");
     item->setMenu(menu_);
-    connect(form.Item("file1")->menu(), &QMenu::aboutToShow, this, &RecentFiles::Fill);
-    connect(form.Documents, &DocumentCommands::fileUsed, this, &RecentFiles::Add);
+    connect(fileMenu, &QMenu::aboutToShow, this, &RecentFiles::Fill);
+    connect(documents, &DocumentCommands::fileUsed, this, &RecentFiles::Add);
     Fill();
 }
 
@@ -55,16 +55,16 @@ void RecentFiles::Fill()
         QAction* action = menu_->addAction(QString(path).replace(u'&', u"&&"_s));
         connect(action, &QAction::triggered, this, [this, path] { Choose(path); });
     }
-    form_.Item("recent1")->setEnabled(!menu_->isEmpty());
+    item_->setEnabled(!menu_->isEmpty());
 }
 
 void RecentFiles::Choose(const QString& path)
 {
     if (QFileInfo::exists(path)) {
-        form_.Documents->OpenFile(path);
+        documents_->OpenFile(path);
         return;
     }
-    form_.Documents->Dialogs().ShowError(
+    documents_->Dialogs().ShowError(
         u"Файл \"%1\" не найден. Он убран из списка последних файлов."_s.arg(path));
     ov::IniFile ini(settingsPath_.toStdString());
     ov::WriteRecentList(ini, ov::WithoutRecent(ov::ReadRecentList(ini), PathBytes(path)));

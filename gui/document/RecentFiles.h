@@ -6,20 +6,25 @@
 #include <QObject>
 #include <QString>
 
+class DocumentCommands;
+class QAction;
 class QMenu;
-class TForm1;
+class QWidget;
 
 class RecentFiles : public QObject {
     Q_OBJECT
 public:
-    RecentFiles(TForm1& form, const QString& settingsFolder);
+    // Gives `item` the list as its submenu, filled afresh whenever `fileMenu` opens.
+    RecentFiles(QWidget* window, QAction* item, QMenu* fileMenu, DocumentCommands* documents,
+                const QString& settingsFolder);
 
 private:
     void Add(const QString& path);
     void Fill();
     void Choose(const QString& path);
 
-    TForm1& form_;
+    QAction* item_;
+    DocumentCommands* documents_;
     QString settingsPath_;
     QMenu* menu_;
 };

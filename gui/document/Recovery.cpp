@@ -4,7 +4,6 @@
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
 #include "files/WholeFile.h"
-#include "mainwindow/OVEditor.h"
 #include "texts/Strings.h"
 #include "widgets/Utf16.h"
 
@@ -40,9 +39,10 @@ std::optional<ov::RecoveredDocument> ReadRecovery(const QString& path)
 
 } // namespace
 
-Recovery::Recovery(TForm1& form, const QString& folder)
-    : QObject(&form)
-    , form_(form)
+Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs, QObject* parent)
+    : QObject(parent)
+    , editor_(editor)
+    , documents_(documents)
     , folder_(folder)
 {
     QDir().mkpath(folder);
@@ -54,16 +54,16 @@ Recovery::Recovery(TForm1& form, const QString& folder)
     if (!lock_->tryLock(0))
         lock_.reset();
     timer_.setSingleShot(true);
-    timer_.setInterval(DelayMs);
+    timer_.setInterval(delayMs);
     timer_.callOnTimeout(this, &Recovery::WriteNow);
-    QTextDocument* document = form.Memo1->document();
+    QTextDocument* document = editor->document();
     connect(document, &QTextDocument::contentsChanged, this, &Recovery::TextChanged);
     // The changed mark alone never removes the copy: a command may clear and set it again inside
     // one edit. It is looked at once the text has rested, like the text itself.
     connect(document, &QTextDocument::modificationChanged, this, &Recovery::TextChanged);
-    connect(form.Documents, &DocumentCommands::textDiscarded, this, &Recovery::Remove);
+    connect(documents, &DocumentCommands::textDiscarded, this, &Recovery::Remove);
     // Saved or opened, the editor holds exactly what its file does.
-    connect(form.Documents, &DocumentCommands::fileUsed, this, &Recovery::Remove);
+    connect(documents, &DocumentCommands::fileUsed, this, &Recovery::Remove);
 }
 
 Recovery::~Recovery()
@@ -83,8 +83,8 @@ void Recovery::TextChanged()
 // never holds up typing while it goes to the disk.
 Recovery::Snapshot Recovery::TakeSnapshot() const
 {
-    const std::u16string_view text = form_.Memo1->RawText();
-    return {form_.FileName.toStdString(), ov::StampText(form_.Documents->Stamp()),
+    const std::u16string_view text = editor_->RawText();
+    return {documents_->FileName().toStdString(), ov::StampText(documents_->Stamp()),
             QtText(text), QFile::encodeName(path_).toStdString()};
 }
 
@@ -118,9 +118,9 @@ void Recovery::WriteNow()
 // An untitled document has no file: only a text of its own is worth keeping.
 bool Recovery::DiffersFromFile() const
 {
-    if (!form_.Memo1->document()->isModified())
+    if (!editor_->document()->isModified())
         return false;
-    return form_.FileName != QtText(Strings::UntitledName) || !form_.Memo1->document()->isEmpty();
+    return documents_->FileName() != QtText(Strings::UntitledName) || !editor_->document()->isEmpty();
 }
 
 void Recovery::WaitForWrite()
@@ -177,7 +177,7 @@ bool Recovery::Offer(const QString& path)
     const QString name = QString::fromStdString(doc->name);
     const QString time = QLocale(QLocale::Russian).toString(QFileInfo(path).lastModified(), u"dd.MM.yyyy HH:mm"_s);
     const QString text = u"Восстановить несохранённый текст?\n\nФайл: %1\nВремя: %2"_s.arg(name, time);
-    DocumentDialogs& dialogs = form_.Documents->Dialogs();
+    DocumentDialogs& dialogs = documents_->Dialogs();
     // Only an explicit Нет throws the text away; Отмена, Escape or the close box keep it for the
     // next start.
     const auto answer = dialogs.AskDefault(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -188,7 +188,7 @@ bool Recovery::Offer(const QString& path)
         return false;
     }
     const ov::FileStamp stamp = ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{});
-    form_.Documents->Restore(name, QString::fromStdString(doc->text), stamp);
+    documents_->Restore(name, QString::fromStdString(doc->text), stamp);
     // The text is kept aside again before the old file goes.
     WriteNow();
     WaitForWrite();

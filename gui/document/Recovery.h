@@ -16,15 +16,17 @@
 #include <string>
 
 class DocumentCommands;
-class TForm1;
+class TMemo;
 
 class Recovery : public QObject {
     Q_OBJECT
 public:
     // How long after the last change the text is put aside.
-    static constexpr int DelayMs = 1500;
+    static constexpr int DefaultDelayMs = 1500;
 
-    Recovery(TForm1& form, const QString& folder);
+    // Keeps the text of `editor`, the document of `documents`, in `folder`.
+    Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs = DefaultDelayMs,
+             QObject* parent = nullptr);
     ~Recovery() override;
 
     // Asks, for each recovery file of a copy that is no longer running, newest first, whether to
@@ -48,7 +50,8 @@ private:
     void RemoveStaleLocks();
     bool Offer(const QString& path);
 
-    TForm1& form_;
+    TMemo* editor_;
+    DocumentCommands* documents_;
     QString folder_;
     QString path_; // this copy's recovery file
     std::unique_ptr<QLockFile> lock_;

@@ -1,35 +1,31 @@
 #include "editor/EditCommands.h"
 
 #include "editor/TMemo.h"
-#include "mainwindow/OVEditor.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <array>
 
-EditCommands::EditCommands(TForm1& form)
-    : QObject(&form)
-    , memo_(form.Memo1)
+EditCommands::EditCommands(TMemo* editor, const EditActions& actions, QObject* parent)
+    : QObject(parent)
+    , memo_(editor)
 {
-    const auto wire = [&](std::initializer_list<const char*> items, auto command) {
-        for (const char* name : items)
-            connect(form.Item(name), &QAction::triggered, this, command);
+    const auto wire = [this](const QList<QAction*>& items, auto command) {
+        for (QAction* item : items)
+            connect(item, &QAction::triggered, this, command);
     };
-    wire({"undo1", "N24"}, [this] { memo_->Undo(); });
-    wire({"redo1", "redo2"}, [this] { memo_->Redo(); });
-    wire({"cut1", "N17"}, [this] { memo_->cut(); });
-    wire({"copy1", "N18"}, [this] { memo_->copy(); });
-    wire({"paste1", "N20"}, [this] { memo_->paste(); });
-    wire({"delete1"}, [this] { Delete(); });
-    wire({"N5"}, [this] { CopyAll(); });
-    wire({"clear1"}, [this] { Clear(); });
-    wire({"selectall1"}, [this] { memo_->selectAll(); });
+    wire(actions.undo, [this] { memo_->Undo(); });
+    wire(actions.redo, [this] { memo_->Redo(); });
+    wire(actions.cut, [this] { memo_->cut(); });
+    wire(actions.copy, [this] { memo_->copy(); });
+    wire(actions.paste, [this] { memo_->paste(); });
+    wire({actions.deleteSelection}, [this] { Delete(); });
+    wire({actions.copyAll}, [this] { CopyAll(); });
+    wire({actions.clear}, [this] { Clear(); });
+    wire({actions.selectAll}, [this] { memo_->selectAll(); });
     // Undo and Redo are greyed when there is nothing to take back or do again.
-    const std::array undo{form.Item("undo1"), form.Item("N24")};
-    const std::array redo{form.Item("redo1"), form.Item("redo2")};
-    const auto grey = [this, undo, redo] {
+    const auto grey = [this, undo = actions.undo, redo = actions.redo] {
         for (QAction* item : undo)
             item->setEnabled(memo_->CanUndo());
         for (QAction* item : redo)

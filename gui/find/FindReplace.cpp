@@ -1,7 +1,6 @@
 #include "find/FindReplace.h"
 
 #include "editor/TMemo.h"
-#include "mainwindow/OVEditor.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -139,15 +138,15 @@ ReplaceDialog::ReplaceDialog(QWidget* parent)
     OrderTabs({ReplaceText});
 }
 
-FindReplace::FindReplace(TForm1& form)
-    : QObject(&form)
-    , memo_(form.Memo1)
-    , find_(new FindDialog(&form))
-    , replace_(new ReplaceDialog(&form))
+FindReplace::FindReplace(QWidget* window, TMemo* editor, const FindActions& actions)
+    : QObject(window)
+    , memo_(editor)
+    , find_(new FindDialog(window))
+    , replace_(new ReplaceDialog(window))
 {
-    for (const char* name : {"find1", "findnext1", "N21"})
-        connect(form.Item(name), &QAction::triggered, this, &FindReplace::ShowFind);
-    connect(form.Item("replace1"), &QAction::triggered, this, &FindReplace::ShowReplace);
+    for (QAction* item : actions.find)
+        connect(item, &QAction::triggered, this, &FindReplace::ShowFind);
+    connect(actions.replace, &QAction::triggered, this, &FindReplace::ShowReplace);
     connect(find_->FindNextButton, &QPushButton::clicked, this, [this] { FindNext(find_, FindCaption); });
     connect(replace_->FindNextButton, &QPushButton::clicked, this, [this] { FindNext(replace_, ReplaceCaption); });
     connect(replace_->ReplaceButton, &QPushButton::clicked, this, &FindReplace::Replace);

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
-class TForm1;
+class QAction;
 class TMemo;
 
 // What the find and the replace dialog share: the search text, the two check boxes, the
@@ -63,11 +63,16 @@ public:
     QPushButton* ReplaceAllButton = nullptr;
 };
 
+struct FindActions {
+    QList<QAction*> find; // Find, Find next and the context menu's Find
+    QAction* replace;
+};
+
 class FindReplace : public QObject {
     Q_OBJECT
 public:
-    // Binds both dialogs to the window's editor and wires the Find, Find next and Replace items.
-    explicit FindReplace(TForm1& form);
+    // Binds both dialogs, made over `window`, to `editor`.
+    FindReplace(QWidget* window, TMemo* editor, const FindActions& actions);
 
     void ShowFind();
     void ShowReplace();

@@ -13,7 +13,7 @@
 #include "convert/FinishForm.h"
 #include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
-#include "lexer/Lexer.h"
+#include "lexer/Keywords.h"
 #include "markup/ImageForm.h"
 #include "markup/ImageLinkForm.h"
 #include "markup/ImageWidthForm.h"
@@ -22,6 +22,7 @@
 #include "markup/MarkupCheck.h"
 #include "markup/RunLineForm.h"
 #include "preview/PreviewPane.h"
+#include "settings/Settings.h"
 #include "texts/Strings.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/PanelStatusBar.h"
@@ -37,146 +38,24 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <vector>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// One menu item: an empty caption makes a separator; `keys` may list several sequences ("A; B").
-struct ItemSpec {
-    const char* name;
-    QString caption;
-    const char* keys = "";
-    std::vector<ItemSpec> submenu = {};
-};
-
-struct MenuSpec {
-    const char* name;
-    QString caption;
-    std::vector<ItemSpec> items;
-};
-
-const std::vector<MenuSpec>& MainMenuSpec()
+WindowDelays WindowDelays::Standard()
 {
-    static const std::vector<MenuSpec> menus = {
-        {"file1", u"Файл"_s, {
-            {"new1", u"Создать"_s, "Ctrl+N"},
-            {"open1", u"Открыть"_s, "Ctrl+O"},
-            {"recent1", u"Последние файлы"_s},
-            {"save1", u"Сохранить"_s, "Ctrl+S"},
-            {"saveas1", u"Сохранить как..."_s},
-            {"N26", {}},
-            {"N25", u"Преобразовать..."_s, "F2"},
-            {"N19", {}},
-            {"close1", u"Выход"_s, "Alt+F4"},
-        }},
-        {"edit1", u"Правка"_s, {
-            {"undo1", u"Отменить"_s, "Ctrl+Z"},
-            {"redo1", u"Повторить"_s, "Ctrl+Y; Ctrl+Shift+Z"},
-            {"N12", {}},
-            {"cut1", u"Вырезать"_s, "Ctrl+X"},
-            {"copy1", u"Копировать"_s, "Ctrl+C"},
-            {"paste1", u"Вставить"_s, "Ctrl+V"},
-            {"delete1", u"Удалить"_s, "Ctrl+D"},
-            {"N9", {}},
-            {"find1", u"Найти..."_s, "Alt+F"},
-            {"findnext1", u"Найти далее"_s, "F3"},
-            {"replace1", u"Заменить..."_s, "Alt+R"},
-            {"NextProblem1", u"Следующая ошибка разметки"_s, "F8"},
-            {"N15", {}},
-            {"N5", u"Копировать весь текст в буфер"_s},
-            {"clear1", u"Очистить"_s},
-            {"selectall1", u"Выделить все"_s, "Ctrl+A"},
-            {"N35", {}},
-            {"N34", u"Обновить"_s, "F4"},
-        }},
-        {"insert1", u"Вставка"_s, {
-            {"N1", u"Ссылка..."_s, "Ctrl+L"},
-            {"N11", u"Ссылка на пользователя..."_s, "Ctrl+U"},
-            {"N13", u"Ссылка на рубрику..."_s, "Ctrl+R"},
-            {"N14", u"Ссылка на файл..."_s, "Ctrl+F"},
-            {"N8", {}},
-            {"N4", u"Рисунок..."_s, "Ctrl+I"},
-            {"N6", u"Рисунок с размерами..."_s, "Ctrl+Alt+I"},
-            {"N7", u"Рисунок-ссылка..."_s, "Ctrl+Alt+L"},
-            {"N10", {}},
-            {"N16", u"Бегущая строка..."_s},
-            {"N2", u"Обрыв строки"_s, "Ctrl+Enter; Ctrl+Return"},
-            {"N32", u"Цвет..."_s},
-            {"N36", {}},
-            {"EditTag1", u"Изменить тег..."_s, "Ctrl+E"},
-        }},
-        {"settings1", u"Установки"_s, {
-            {"N3", u"Шрифт..."_s, "Alt+F"},
-            {"WordWrap1", u"Перенос по словам"_s},
-            {"readonly1", u"Только чтение"_s},
-            {"N27", {}},
-            {"browser1", u"Браузер"_s},
-            {"visstbar1", u"Строка состояния"_s},
-            {"preview1", u"Просмотр"_s, "F5"},
-        }},
-        {"help1", u"Помощь"_s, {
-            {"KestrinSoftWare1", u"Kestrin SoftWare"_s},
-            {"about1", u"О программе"_s, "F1"},
-        }},
-    };
-    return menus;
+    return {Recovery::DefaultDelayMs, MarkupCheck::DefaultPauseMs};
 }
 
-const std::vector<ItemSpec>& PopupMenuSpec()
-{
-    static const std::vector<ItemSpec> items = {
-        {"N17", u"Вырезать"_s},
-        {"N18", u"Копировать"_s},
-        {"N20", u"Вставить"_s},
-        {"N22", {}},
-        {"N21", u"Найти..."_s},
-        {"N23", {}},
-        {"N33", u"Обновить"_s},
-        {"N31", u"Использовать"_s, "", {
-            {"N28", u"Как ссылку"_s},
-            {"N30", u"Как текст бегущей строки"_s},
-        }},
-        {"EditTag2", u"Изменить тег..."_s},
-        {"N29", {}},
-        {"N24", u"Отменить"_s},
-        {"redo2", u"Повторить"_s},
-    };
-    return items;
-}
-
-// Items whose check mark is a switch of the Settings menu, with their state at design.
-const std::vector<std::pair<const char*, bool>> SwitchItems = {
-    {"WordWrap1", true}, {"readonly1", false}, {"browser1", true}, {"visstbar1", true}, {"preview1", false}};
-
-void AddItems(QMenu* menu, const std::vector<ItemSpec>& items)
-{
-    for (const ItemSpec& entry : items) {
-        QAction* action = nullptr;
-        if (entry.caption.isEmpty()) {
-            action = menu->addSeparator();
-        } else if (!entry.submenu.empty()) {
-            QMenu* sub = menu->addMenu(entry.caption);
-            AddItems(sub, entry.submenu);
-            action = sub->menuAction();
-        } else {
-            action = menu->addAction(entry.caption);
-            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(entry.keys)));
-        }
-        action->setObjectName(QString::fromLatin1(entry.name));
-    }
-}
-
-} // namespace
-
-TForm1::TForm1(const QUrl& startPage, QWidget* parent)
+TForm1::TForm1(const QUrl& startPage, const WindowDelays& delays, QWidget* parent)
     : QMainWindow(parent)
     , startPage_(startPage)
+    , delays_(delays)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(QtText(Strings::ApplicationTitle));
@@ -186,160 +65,217 @@ TForm1::TForm1(const QUrl& startPage, QWidget* parent)
     new CaptionRoom(this);
     BuildStatusBar();
     BuildPages();
-    BuildMainMenu();
-    BuildPopupMenu();
+    BuildMenus();
+    NameParts();
     ConnectCommands();
-    FormCreate();
+    StartUp();
     CreateDialogs();
 }
 
 TForm1::~TForm1()
 {
-    WriteSettings(*this, settingsFolder_);
+    SaveSettings();
 }
 
-QAction* TForm1::Item(const char* name) const
+// The names the parts had in the original form design; the dialogs name themselves.
+void TForm1::NameParts()
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    const std::pair<QObject*, const char*> parts[] = {
+        {menuBar(), "MainMenu1"},   {contextMenu, "PopupMenu1"}, {statusPanels, "StatusBar1"},
+        {pages, "PageControl1"},    {keywordPage, "TabSheet1"},  {editorPage, "TabSheet2"},
+        {browserPage, "TabSheet3"}, {keywordList, "KeywordList"}, {editor, "Memo1"},
+    };
+    for (const auto& [part, name] : parts)
+        part->setObjectName(QString::fromLatin1(name));
 }
 
 void TForm1::BuildPages()
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->setDocumentMode(true);
+    pages = new QTabWidget(this);
+    pages->setDocumentMode(true);
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(u"TabSheet1"_s);
-    KeywordList = new QListWidget(TabSheet1);
-    KeywordList->setObjectName(u"KeywordList"_s);
-    KeywordList->setFocusPolicy(Qt::NoFocus);
+    keywordPage = new QWidget;
+    keywordList = new QListWidget(keywordPage);
+    keywordList->setFocusPolicy(Qt::NoFocus);
     for (std::string_view keyword : ov::KeywordTable)
-        KeywordList->addItem(QString::fromLatin1(keyword.data(), qsizetype(keyword.size())));
-    KeywordList->hide();
+        keywordList->addItem(QString::fromLatin1(keyword.data(), qsizetype(keyword.size())));
+    keywordList->hide();
 
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(u"TabSheet2"_s);
-    Memo1 = new TMemo(TabSheet2);
-    Memo1->setObjectName(u"Memo1"_s);
-    QFont memoFont(u"Lucida Console"_s, 10);
-    memoFont.setStyleHint(QFont::TypeWriter);
-    Memo1->setFont(memoFont);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1->installEventFilter(this);
-    Preview = new PreviewSplitter(Memo1, TabSheet2);
-    auto* editorLayout = new QVBoxLayout(TabSheet2);
+    editorPage = new QWidget;
+    editor = new TMemo(editorPage);
+    QFont editorFont(u"Lucida Console"_s, 10);
+    editorFont.setStyleHint(QFont::TypeWriter);
+    editor->setFont(editorFont);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    editor->installEventFilter(this);
+    preview = new PreviewSplitter(editor, editorPage);
+    auto* editorLayout = new QVBoxLayout(editorPage);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    editorLayout->addWidget(Preview);
+    editorLayout->addWidget(preview);
 
-    TabSheet3 = new QWidget;
-    TabSheet3->setObjectName(u"TabSheet3"_s);
-    Browser = new BrowserPage(StatusBar1, TabSheet3);
-    auto* browserLayout = new QVBoxLayout(TabSheet3);
+    browserPage = new QWidget;
+    browser = new BrowserPage(statusPanels, browserPage);
+    auto* browserLayout = new QVBoxLayout(browserPage);
     browserLayout->setContentsMargins(0, 0, 0, 0);
-    browserLayout->addWidget(Browser);
+    browserLayout->addWidget(browser);
 
-    PageControl1->addTab(TabSheet1, u"Синтаксис"_s);
-    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
-    PageControl1->addTab(TabSheet3, style()->standardIcon(QStyle::SP_DriveNetIcon), u" Браузер "_s);
-    PageControl1->setTabVisible(0, false);
-    PageControl1->setCurrentWidget(TabSheet3);
-    setCentralWidget(PageControl1);
+    pages->addTab(keywordPage, u"Синтаксис"_s);
+    pages->addTab(editorPage, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
+    pages->addTab(browserPage, style()->standardIcon(QStyle::SP_DriveNetIcon), u" Браузер "_s);
+    pages->setTabVisible(0, false);
+    pages->setCurrentWidget(browserPage);
+    setCentralWidget(pages);
 }
 
 void TForm1::BuildStatusBar()
 {
-    StatusBar1 = new PanelStatusBar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter},
-                                     {50, Qt::AlignRight}},
-                                    this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    setStatusBar(StatusBar1);
+    statusPanels = new PanelStatusBar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter},
+                                       {50, Qt::AlignRight}},
+                                      this);
+    setStatusBar(statusPanels);
 }
 
-void TForm1::BuildMainMenu()
+void TForm1::BuildMenus()
 {
-    menuBar()->setObjectName(u"MainMenu1"_s);
+    QMenuBar* bar = menuBar();
+    contextMenu = new QMenu(this);
+    menuActions = ::BuildMenus(bar, contextMenu);
     QList<QKeySequence> menuKeys;
-    for (const MenuSpec& entry : MainMenuSpec()) {
-        QMenu* menu = menuBar()->addMenu(entry.caption);
-        menu->menuAction()->setObjectName(QString::fromLatin1(entry.name));
-        AddItems(menu, entry.items);
-        for (QAction* action : menu->actions())
+    for (const QAction* top : bar->actions())
+        for (const QAction* action : top->menu()->actions())
             menuKeys += action->shortcuts();
-    }
-    for (const auto& [name, on] : SwitchItems) {
-        Item(name)->setCheckable(true);
-        Item(name)->setChecked(on);
-    }
     // Find and Font share Alt+F; as in a menu matched in order, Find owns the key and the font
     // item only shows it.
-    Item("N3")->setShortcutContext(Qt::WidgetShortcut);
-    Memo1->setReservedShortcuts(menuKeys);
-}
-
-void TForm1::BuildPopupMenu()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    AddItems(PopupMenu1, PopupMenuSpec());
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
+    menuActions.font->setShortcutContext(Qt::WidgetShortcut);
+    editor->setReservedShortcuts(menuKeys);
+    connect(editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { contextMenu->popup(editor->viewport()->mapToGlobal(pos)); });
 }
 
 void TForm1::ConnectCommands()
 {
-    connect(Item("close1"), &QAction::triggered, this, &QWidget::close);
-    Documents = new DocumentCommands(this);
-    for (const char* name : {"N34", "N33"})
-        connect(Item(name), &QAction::triggered, Memo1, &TMemo::RepaintAll);
-    new EditCommands(*this); // owned by the window, as are the other command sets
-    new MarkupCheck(this, Memo1, StatusBar1);
-    settingsCommands_ = new SettingsCommands(*this);
+    const MenuActions& a = menuActions;
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    documents = new DocumentCommands(this, editor, statusPanels, {a.newFile, a.open, a.save, a.saveAs});
+    for (QAction* item : {a.repaint, a.popupRepaint})
+        connect(item, &QAction::triggered, editor, &TMemo::RepaintAll);
+    // Owned by the window, as are the other command sets.
+    new EditCommands(editor, {.undo = {a.undo, a.popupUndo},
+                              .redo = {a.redo, a.popupRedo},
+                              .cut = {a.cut, a.popupCut},
+                              .copy = {a.copy, a.popupCopy},
+                              .paste = {a.paste, a.popupPaste},
+                              .deleteSelection = a.deleteSelection,
+                              .copyAll = a.copyAll,
+                              .clear = a.clear,
+                              .selectAll = a.selectAll},
+                     this);
+    new MarkupCheck(this, editor, statusPanels, a.nextProblem, delays_.markupCheckMs);
+    settingsCommands_ = new SettingsCommands(
+        this, editor, statusPanels, {a.font, a.wordWrap, a.readOnly, a.browser, a.statusBar, a.preview},
+        {[this](bool on) { ShowBrowserPages(on); }, [this](bool on) { preview->SetPreview(on); }});
+    connect(preview, &PreviewSplitter::browse, this, &TForm1::OpenInBrowser);
 }
 
 // The dialogs are made once, in this order, and live as long as the window.
 void TForm1::CreateDialogs()
 {
-    LinkF = new TLinkF(Memo1, this);
-    ImageF = new TImageF(Memo1, this);
-    ImageWidthF = new TImageWidthF(Memo1, this);
-    ImageLinkF = new TImageLinkF(Memo1, this);
-    RunLineF = new TRunLineF(Memo1, this);
-    AboutF = new TAboutF(this);
-    AboutF->ConnectHelpMenu(Item("KestrinSoftWare1"), Item("about1"));
-    connect(Preview, &PreviewSplitter::mail, AboutF, [this](const QUrl& url) { AboutF->OpenOrReport(url, this); });
-    FinishF = new TFinishF(Memo1, this);
-    InsertCommands1 = new InsertCommands(this, Memo1, {LinkF, ImageF, ImageWidthF, ImageLinkF, RunLineF});
-    connect(Item("N25"), &QAction::triggered, FinishF, &TFinishF::N25Click);
+    const MenuActions& a = menuActions;
+    linkDialog = new TLinkF(editor, this);
+    imageDialog = new TImageF(editor, this);
+    sizedImageDialog = new TImageWidthF(editor, this);
+    imageLinkDialog = new TImageLinkF(editor, this);
+    runLineDialog = new TRunLineF(editor, this);
+    aboutDialog = new TAboutF(this);
+    aboutDialog->ConnectHelpMenu(a.makerSite, a.about);
+    connect(preview, &PreviewSplitter::mail, aboutDialog, [this](const QUrl& url) { aboutDialog->OpenOrReport(url, this); });
+    convertDialog = new TFinishF(editor, a.convert, this);
+    insertCommands = new InsertCommands(this, editor,
+                                        {linkDialog, imageDialog, sizedImageDialog, imageLinkDialog, runLineDialog},
+                                        {.link = {a.insertLink, a.useAsLink},
+                                         .image = a.insertImage,
+                                         .sizedImage = a.insertSizedImage,
+                                         .imageLink = a.insertImageLink,
+                                         .runLine = {a.insertRunLine, a.useAsRunLine},
+                                         .userLink = a.insertUserLink,
+                                         .rubricLink = a.insertRubricLink,
+                                         .fileLink = a.insertFileLink,
+                                         .lineBreak = a.insertLineBreak,
+                                         .colour = a.insertColour,
+                                         .editTag = {a.editTag, a.popupEditTag}});
 }
 
 // The start-up sequence; the per-user configuration folder stands in for the Windows directory.
-void TForm1::FormCreate()
+void TForm1::StartUp()
 {
+    const MenuActions& a = menuActions;
     settingsFolder_ = PrepareProductFolders(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    Documents->SetUntitled();
-    new FindReplace(*this);
-    PageControl1->setCurrentWidget(TabSheet2);
-    Memo1->setStatusLink(StatusBar1);
-    Memo1->UpdateCaretStatus();
-    Browser->NavigateLater(startPage_);
-    ReadSettings(*this, *settingsCommands_, settingsFolder_);
-    new RecentFiles(*this, settingsFolder_);
-    new FileDrop(*this);
-    recovery_ = new Recovery(*this, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    documents->SetUntitled();
+    new FindReplace(this, editor, {{a.find, a.findNext, a.popupFind}, a.replace});
+    pages->setCurrentWidget(editorPage);
+    editor->setStatusLink(statusPanels);
+    editor->UpdateCaretStatus();
+    browser->NavigateLater(startPage_);
+    ApplySettings();
+    new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, settingsFolder_);
+    new FileDrop(this, editor, documents);
+    recovery_ = new Recovery(editor, documents, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                             delays_.recoveryMs, this);
     // The keyboard belongs to the editor from the start and whenever its page comes back.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == TabSheet2)
-            Memo1->setFocus();
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (pages->currentWidget() == editorPage)
+            editor->setFocus();
     });
-    Memo1->setFocus();
+    editor->setFocus();
+}
+
+void TForm1::ApplySettings()
+{
+    const ov::Settings settings = ReadSettingsFile(settingsFolder_);
+    // Any usable size is taken, as narrow as it may be; the status bar panels are then cut off at
+    // the right instead of the window growing past the stored width.
+    setMinimumSize(1, 1);
+    SetOuterBounds(PlaceOnScreens(settings.window));
+    preview->SetEditorShare(settings.previewSplit);
+    settingsCommands_->Apply(settings);
+}
+
+void TForm1::SaveSettings() const
+{
+    ov::Settings settings;
+    const QRect bounds = frameGeometry();
+    settings.window = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    settingsCommands_->Store(settings);
+    settings.previewSplit = preview->EditorShare();
+    WriteSettingsFile(settings, settingsFolder_);
+}
+
+// Off: no tab strip, the editor alone; on: both tabs. The editor page is shown either way.
+void TForm1::ShowBrowserPages(bool on)
+{
+    pages->setTabVisible(pages->indexOf(editorPage), on);
+    pages->setTabVisible(pages->indexOf(browserPage), on);
+    pages->tabBar()->setVisible(on);
+    // Ctrl+Tab skips disabled pages but not hidden ones, so a hidden page is disabled as well.
+    pages->setTabEnabled(pages->indexOf(keywordPage), false);
+    pages->setTabEnabled(pages->indexOf(browserPage), on);
+    pages->setCurrentWidget(editorPage);
+}
+
+// A link clicked in the preview opens in the browser page, which is switched on for it.
+void TForm1::OpenInBrowser(const QUrl& url)
+{
+    if (!menuActions.browser->isChecked())
+        settingsCommands_->SetBrowser(true);
+    browser->Open(url);
+    pages->setCurrentWidget(browserPage);
 }
 
 void TForm1::OpenAtStart(const QString& file)
 {
     recovery_->OfferLeftovers();
     if (!file.isEmpty())
-        Documents->OpenFile(QFileInfo(file).absoluteFilePath());
+        documents->OpenFile(QFileInfo(file).absoluteFilePath());
 }
 
 void TForm1::SetOuterBounds(const QRect& outer)
@@ -373,7 +309,7 @@ bool TForm1::event(QEvent* e)
 // Unsaved text is offered for saving first; Cancel keeps the window open.
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    if (Documents->MayDiscard())
+    if (documents->MayDiscard())
         e->accept();
     else
         e->ignore();
@@ -381,10 +317,10 @@ void TForm1::closeEvent(QCloseEvent* e)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Memo1 && e->type() == QEvent::KeyRelease
+    if (watched == editor && e->type() == QEvent::KeyRelease
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4)
-        Memo1->RepaintAll();
-    if (watched == Memo1 && e->type() == QEvent::KeyPress
+        editor->RepaintAll();
+    if (watched == editor && e->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::SHIFT, Qt::Key_F10)) {
         ShowPopupMenuAtCaret();
         return true;
@@ -398,9 +334,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
 // handling of a keyboard context menu.
 void TForm1::ShowPopupMenuAtCaret()
 {
-    const QPoint caret = Memo1->cursorRect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, Memo1->viewport()->mapToGlobal(caret));
-    QCoreApplication::sendEvent(Memo1->viewport(), &request);
+    const QPoint caret = editor->cursorRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, editor->viewport()->mapToGlobal(caret));
+    QCoreApplication::sendEvent(editor->viewport(), &request);
 }
 
 // A dialog or message box of this window itself; those of its dialogs hand the keyboard back to them.
@@ -419,6 +355,6 @@ void TForm1::TakeKeyboardBack()
     if (QApplication::activeModalWidget() || (active && active != this))
         return;
     activateWindow();
-    if (Memo1->isVisible())
-        Memo1->setFocus();
+    if (editor->isVisible())
+        editor->setFocus();
 }

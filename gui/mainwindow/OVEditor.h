@@ -1,6 +1,9 @@
 #pragma once
 // The main window: menus, the editor and browser pages, the status bar, and the start-up sequence.
-// The commands behind the menu items live beside their subsystems and find their items by name.
+// The commands behind the menu items live beside their subsystems; each is given the editor, the
+// status bar and the very items it serves.
+
+#include "mainwindow/MainMenu.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -14,7 +17,6 @@ class PanelStatusBar;
 class PreviewSplitter;
 class Recovery;
 class SettingsCommands;
-class QAction;
 class QListWidget;
 class QMenu;
 class QTabWidget;
@@ -27,15 +29,22 @@ class TLinkF;
 class TMemo;
 class TRunLineF;
 
+// How long the window's background work waits after the last change.
+struct WindowDelays {
+    int recoveryMs;    // before the text is put aside
+    int markupCheckMs; // before the markup is checked again
+
+    // The program's own; tests choose a few milliseconds instead.
+    static WindowDelays Standard();
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `startPage` is where the browser goes at start-up; tests pass a blank or loopback address.
-    explicit TForm1(const QUrl& startPage, QWidget* parent = nullptr);
+    explicit TForm1(const QUrl& startPage, const WindowDelays& delays = WindowDelays::Standard(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // A menu item of the main or context menu by its object name (`new1`, `N25`, `N28`...).
-    QAction* Item(const char* name) const;
 
     // Run once the window is shown: offers the text a run that did not end normally left behind,
     // then opens `file` when one is given, as Open does.
@@ -45,29 +54,30 @@ public:
     // the window manager has framed the shown window; the size is made right then.
     void SetOuterBounds(const QRect& outer);
 
-    TMemo* Memo1 = nullptr;
-    PanelStatusBar* StatusBar1 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    BrowserPage* Browser = nullptr;
-    PreviewSplitter* Preview = nullptr; // the editor and, beside it, the preview
-    QListWidget* KeywordList = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    // The parts keep the names of the original form design as their objectNames; NameParts in
+    // OVEditor.cpp lists them, and MainMenu.cpp those of the menu items.
+    TMemo* editor = nullptr;
+    PanelStatusBar* statusPanels = nullptr;
+    QTabWidget* pages = nullptr;
+    QWidget* keywordPage = nullptr; // hidden
+    QWidget* editorPage = nullptr;
+    QWidget* browserPage = nullptr;
+    BrowserPage* browser = nullptr;
+    PreviewSplitter* preview = nullptr; // the editor and, beside it, the preview
+    QListWidget* keywordList = nullptr;
+    QMenu* contextMenu = nullptr;
+    MenuActions menuActions;
 
-    TLinkF* LinkF = nullptr;
-    TImageF* ImageF = nullptr;
-    TImageWidthF* ImageWidthF = nullptr;
-    TImageLinkF* ImageLinkF = nullptr;
-    TRunLineF* RunLineF = nullptr;
-    TAboutF* AboutF = nullptr;
-    TFinishF* FinishF = nullptr;
+    TLinkF* linkDialog = nullptr;
+    TImageF* imageDialog = nullptr;
+    TImageWidthF* sizedImageDialog = nullptr;
+    TImageLinkF* imageLinkDialog = nullptr;
+    TRunLineF* runLineDialog = nullptr;
+    TAboutF* aboutDialog = nullptr;
+    TFinishF* convertDialog = nullptr;
 
-    InsertCommands* InsertCommands1 = nullptr;
-
-    QString FileName;
-    DocumentCommands* Documents = nullptr;
+    InsertCommands* insertCommands = nullptr;
+    DocumentCommands* documents = nullptr;
 
 protected:
     bool event(QEvent* e) override;
@@ -75,19 +85,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void BuildMainMenu();
-    void BuildPopupMenu();
+    void BuildMenus();
     void BuildPages();
     void BuildStatusBar();
+    void NameParts();
     void CreateDialogs();
     void ConnectCommands();
-    void FormCreate();
+    void StartUp();
+    void ApplySettings();
+    void SaveSettings() const;
+    void ShowBrowserPages(bool on);
+    void OpenInBrowser(const QUrl& url);
     void FitOuterSize();
     bool IsOwnDialog(QObject* object) const;
     void TakeKeyboardBack();
     void ShowPopupMenuAtCaret();
 
     QUrl startPage_;
+    WindowDelays delays_;
     SettingsCommands* settingsCommands_ = nullptr;
     Recovery* recovery_ = nullptr;
     QString settingsFolder_;

@@ -48,7 +48,7 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
     Button1->setDefault(true);
     Button2 = new QPushButton(u"Отмена"_s, this);
     Button2->setObjectName(u"Button2"_s);
-    connect(Button1, &QPushButton::clicked, this, &FixedDialog::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &FixedDialog::OnOk);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     LabelReason = new QLabel(this);
     LabelReason->setObjectName(u"LabelReason"_s);
@@ -161,7 +161,7 @@ QString FixedDialog::Fault() const
     return QtText(ov::BuiltTagFault(BuildTag(), Kind()));
 }
 
-void FixedDialog::Button1Click()
+void FixedDialog::OnOk()
 {
     memo_->InsertAtCaret(QString::fromStdU16String(BuildTag()));
     accept();

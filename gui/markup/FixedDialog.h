@@ -65,7 +65,7 @@ private:
     void CheckFields();
     QString Fault() const;
     // Puts the tag over the editor's selection and closes the dialog.
-    void Button1Click();
+    void OnOk();
     int ExecFromFirstField();
     QList<QWidget*> TabOrder() const;
     static void AddFocusable(QLayoutItem* item, QList<QWidget*>& order);

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 // A tag made from one value typed into a one-line prompt.
 struct PromptSpec {
-    const char* item;
+    QAction* InsertActions::*item;
     ov::PieceKind kind;
     int field; // the `ov::Field` slot of the value
     bool digits; // a number: 0-9 alone, and not empty
@@ -36,11 +36,12 @@ namespace {
 const std::array<PromptSpec, 3>& Prompts()
 {
     static const std::array<PromptSpec, 3> prompts{{
-        {"N11", ov::PieceKind::UserLink, ov::Field::Login, false, u"Ссылка на пользователя"_s,
-         u"Login пользователя:"_s, ov::UserLinkTag},
-        {"N13", ov::PieceKind::RubricLink, ov::Field::Id, true, u"Ссылка на рубрику"_s, u"ID рубрики:"_s,
-         ov::RubricLinkTag},
-        {"N14", ov::PieceKind::FileLink, ov::Field::Id, true, u"Ссылка на файл"_s, u"ID файла:"_s, ov::FileLinkTag},
+        {&InsertActions::userLink, ov::PieceKind::UserLink, ov::Field::Login, false,
+         u"Ссылка на пользователя"_s, u"Login пользователя:"_s, ov::UserLinkTag},
+        {&InsertActions::rubricLink, ov::PieceKind::RubricLink, ov::Field::Id, true, u"Ссылка на рубрику"_s,
+         u"ID рубрики:"_s, ov::RubricLinkTag},
+        {&InsertActions::fileLink, ov::PieceKind::FileLink, ov::Field::Id, true, u"Ссылка на файл"_s,
+         u"ID файла:"_s, ov::FileLinkTag},
     }};
     return prompts;
 }
@@ -61,35 +62,30 @@ void OnlyNumbers(QInputDialog& dialog, QLineEdit* box)
 
 } // namespace
 
-InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs& dialogs)
+InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs& dialogs,
+                               const InsertActions& actions)
     : QObject(window)
     , window_(window)
     , memo_(memo)
     , dialogs_(dialogs)
 {
-    OpenOn("N1", dialogs.link);
-    OpenOn("N28", dialogs.link);
-    OpenOn("N4", dialogs.image);
-    OpenOn("N6", dialogs.sizedImage);
-    OpenOn("N7", dialogs.imageLink);
-    OpenOn("N16", dialogs.runLine);
-    OpenOn("N30", dialogs.runLine);
+    OpenOn(actions.link, dialogs.link);
+    OpenOn({actions.image}, dialogs.image);
+    OpenOn({actions.sizedImage}, dialogs.sizedImage);
+    OpenOn({actions.imageLink}, dialogs.imageLink);
+    OpenOn(actions.runLine, dialogs.runLine);
     for (const PromptSpec& prompt : Prompts())
-        connect(Item(prompt.item), &QAction::triggered, this, [this, &prompt] { Prompt(prompt, {}); });
-    connect(Item("N2"), &QAction::triggered, this, &InsertCommands::N2Click);
-    connect(Item("N32"), &QAction::triggered, this, &InsertCommands::N32Click);
-    for (const char* name : {"EditTag1", "EditTag2"})
-        connect(Item(name), &QAction::triggered, this, &InsertCommands::EditTag1Click);
+        connect(actions.*prompt.item, &QAction::triggered, this, [this, &prompt] { Prompt(prompt, {}); });
+    connect(actions.lineBreak, &QAction::triggered, this, &InsertCommands::OnInsertLineBreak);
+    connect(actions.colour, &QAction::triggered, this, &InsertCommands::OnInsertColour);
+    for (QAction* item : actions.editTag)
+        connect(item, &QAction::triggered, this, &InsertCommands::OnEditTag);
 }
 
-QAction* InsertCommands::Item(const char* name) const
+void InsertCommands::OpenOn(const QList<QAction*>& items, FixedDialog* dialog)
 {
-    return window_->findChild<QAction*>(QString::fromLatin1(name));
-}
-
-void InsertCommands::OpenOn(const char* item, FixedDialog* dialog)
-{
-    connect(Item(item), &QAction::triggered, dialog, &FixedDialog::Execute);
+    for (QAction* item : items)
+        connect(item, &QAction::triggered, dialog, &FixedDialog::Execute);
 }
 
 // A one-line prompt starting at `value`. It is made wide enough for a frame to show its whole
@@ -112,12 +108,12 @@ bool InsertCommands::Prompt(const PromptSpec& prompt, const QString& value)
     return true;
 }
 
-void InsertCommands::N2Click()
+void InsertCommands::OnInsertLineBreak()
 {
     memo_->InsertAtCaret(QString::fromStdU16String(ov::LineBreakTag()));
 }
 
-void InsertCommands::N32Click()
+void InsertCommands::OnInsertColour()
 {
     const QColor chosen = QColorDialog::getColor(lastColour_, window_);
     if (!chosen.isValid())
@@ -126,7 +122,7 @@ void InsertCommands::N32Click()
     memo_->InsertAtCaret(ColourCode(FromQColor(chosen)));
 }
 
-void InsertCommands::EditTag1Click()
+void InsertCommands::OnEditTag()
 {
     const QString text = memo_->toPlainText();
     const std::optional<ov::MarkupPiece> tag = ov::TagAt(Utf16(text), std::size_t(memo_->textCursor().position()));
@@ -141,7 +137,7 @@ void InsertCommands::EditTag1Click()
     const QTextCursor before = memo_->textCursor();
     SelectSpan(*memo_, tag->span);
     if (tag->kind == ov::PieceKind::LineBreak) { // nothing to ask: it can only become whole
-        N2Click();
+        OnInsertLineBreak();
         return;
     }
     if (!Reopen(Utf16(text), *tag))

@@ -4,6 +4,7 @@
 // "Изменить тег..." opens the tag at the caret in the dialog or prompt that builds it.
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 
 #include <string>
@@ -26,29 +27,43 @@ struct InsertDialogs {
     FixedDialog* runLine;
 };
 
+// The items of each command; those in lists stand in both the main and the context menu.
+struct InsertActions {
+    QList<QAction*> link;
+    QAction* image;
+    QAction* sizedImage;
+    QAction* imageLink;
+    QList<QAction*> runLine;
+    QAction* userLink;
+    QAction* rubricLink;
+    QAction* fileLink;
+    QAction* lineBreak;
+    QAction* colour;
+    QList<QAction*> editTag;
+};
+
 struct PromptSpec;
 
 class InsertCommands : public QObject {
     Q_OBJECT
 public:
-    // Connects the menu items of `window`, found by their object names.
-    InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs& dialogs);
+    // The prompts and questions open over `window`.
+    InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs& dialogs, const InsertActions& actions);
 
     // With the caret inside or right after a tag, opens it in its dialog or prompt with every
     // field filled; "OK" replaces the whole tag, "Отмена" leaves the text and the caret as they were.
     // A tag the site does not open (not closed, or its word followed by the wrong character)
     // opens with what can be read of it, and "OK" puts a whole tag in its place; a broken line
     // break has nothing to ask and is made whole at once.
-    void EditTag1Click();
+    void OnEditTag();
 
 private:
-    void OpenOn(const char* item, FixedDialog* dialog);
+    void OpenOn(const QList<QAction*>& items, FixedDialog* dialog);
     bool Prompt(const PromptSpec& prompt, const QString& value);
     bool Reopen(std::u16string_view text, const ov::MarkupPiece& tag);
     void Tell(const QString& message);
-    void N2Click();
-    void N32Click();
-    QAction* Item(const char* name) const;
+    void OnInsertLineBreak();
+    void OnInsertColour();
 
     QWidget* window_;
     TMemo* memo_;

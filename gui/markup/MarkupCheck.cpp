@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PauseMs = 250;         // typing that stops this long is checked
 constexpr int MessageShownMs = 10000; // how long the status bar shows a problem's message
 constexpr int CountPanel = 3;
 
@@ -33,21 +32,20 @@ void SelectSpan(TMemo& memo, ov::Span span)
     memo.setTextCursor(cursor);
 }
 
-MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar)
+MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem, int pauseMs)
     : QObject(window)
     , window_(window)
     , memo_(memo)
     , bar_(bar)
 {
     pause_.setSingleShot(true);
-    pause_.setInterval(PauseMs);
+    pause_.setInterval(pauseMs);
     pause_.callOnTimeout(this, &MarkupCheck::Check);
     connect(memo_->document(), &QTextDocument::contentsChange, this, [this] {
         current_ = false;
         pause_.start();
     });
-    connect(window_->findChild<QAction*>(u"NextProblem1"_s), &QAction::triggered, this,
-            &MarkupCheck::NextProblem1Click);
+    connect(nextProblem, &QAction::triggered, this, &MarkupCheck::OnNextProblem);
     Check();
 }
 
@@ -67,7 +65,7 @@ void MarkupCheck::Check()
     current_ = true;
 }
 
-void MarkupCheck::NextProblem1Click()
+void MarkupCheck::OnNextProblem()
 {
     if (!current_)
         Check();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class PanelStatusBar;
+class QAction;
 class QWidget;
 class TMemo;
 
@@ -20,11 +21,15 @@ void SelectSpan(TMemo& memo, ov::Span span);
 class MarkupCheck : public QObject {
     Q_OBJECT
 public:
-    // Connects the menu item `NextProblem1` of `window`, found by its object name.
-    MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar);
+    // How long typing must stop before the text is checked again.
+    static constexpr int DefaultPauseMs = 250;
+
+    // `nextProblem` is the menu item that moves to the next problem; messages open over `window`.
+    MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem,
+                int pauseMs = DefaultPauseMs);
 
     // Selects the next problem after the caret, wrapping to the first, and shows its message.
-    void NextProblem1Click();
+    void OnNextProblem();
 
 private:
     void Check();
@@ -38,5 +43,5 @@ private:
     QTimer pause_; // runs from each edit; the check waits for a pause in typing
     std::vector<ov::Problem> problems_;
     bool current_ = false;      // the problems are those of the text as it stands
-    std::size_t lastShown_ = 0; // the problem the last NextProblem1Click went to
+    std::size_t lastShown_ = 0; // the problem the last OnNextProblem went to
 };

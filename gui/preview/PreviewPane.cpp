@@ -1,6 +1,6 @@
 #include "preview/PreviewPane.h"
 
-#include "browser/LateEmbed.h"
+#include "widgets/LateEmbed.h"
 #include "editor/TMemo.h"
 #include "widgets/Utf16.h"
 

@@ -1,89 +1,98 @@
 #include "settings/SettingsCommands.h"
 
-#include "browser/BrowserPage.h"
 #include "editor/TMemo.h"
-#include "mainwindow/OVEditor.h"
-#include "preview/PreviewPane.h"
+#include "settings/Settings.h"
 #include "widgets/PanelStatusBar.h"
+#include "widgets/Utf16.h"
 
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
-SettingsCommands::SettingsCommands(TForm1& form)
-    : QObject(&form)
-    , form_(form)
+SettingsCommands::SettingsCommands(QWidget* window, TMemo* editor, PanelStatusBar* statusBar,
+                                   const SettingsActions& actions, SettingsPanes panes)
+    : QObject(window)
+    , window_(window)
+    , editor_(editor)
+    , statusBar_(statusBar)
+    , actions_(actions)
+    , panes_(std::move(panes))
     , dialogFont_(u"Lucida Console"_s, 10)
 {
     dialogFont_.setStyleHint(QFont::TypeWriter);
-    connect(form.Item("N3"), &QAction::triggered, this, &SettingsCommands::N3Click);
+    connect(actions.font, &QAction::triggered, this, &SettingsCommands::OnChooseFont);
     // Word wrap flips the editor's own state; the others follow their freshly toggled marks.
-    connect(form.Item("WordWrap1"), &QAction::triggered, this,
-            [this] { SetWordWrap(form_.Memo1->lineWrapMode() == QPlainTextEdit::NoWrap); });
-    connect(form.Item("readonly1"), &QAction::triggered, this, &SettingsCommands::SetReadOnly);
-    connect(form.Item("browser1"), &QAction::triggered, this, &SettingsCommands::SetBrowser);
-    connect(form.Item("visstbar1"), &QAction::triggered, this, &SettingsCommands::SetStatusBar);
-    connect(form.Item("preview1"), &QAction::triggered, this, &SettingsCommands::SetPreview);
-    connect(form.Preview, &PreviewSplitter::browse, this, &SettingsCommands::BrowsePreviewLink);
+    connect(actions.wordWrap, &QAction::triggered, this,
+            [this] { SetWordWrap(editor_->lineWrapMode() == QPlainTextEdit::NoWrap); });
+    connect(actions.readOnly, &QAction::triggered, this, &SettingsCommands::SetReadOnly);
+    connect(actions.browser, &QAction::triggered, this, &SettingsCommands::SetBrowser);
+    connect(actions.statusBar, &QAction::triggered, this, &SettingsCommands::SetStatusBar);
+    connect(actions.preview, &QAction::triggered, this, &SettingsCommands::SetPreview);
 }
 
 void SettingsCommands::SetWordWrap(bool on)
 {
-    form_.Memo1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    form_.Memo1->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    form_.Item("WordWrap1")->setChecked(on);
+    editor_->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor_->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    actions_.wordWrap->setChecked(on);
 }
 
 void SettingsCommands::SetReadOnly(bool on)
 {
-    form_.Item("readonly1")->setChecked(on);
-    form_.Memo1->setReadOnly(on);
+    actions_.readOnly->setChecked(on);
+    editor_->setReadOnly(on);
     // A read-only editor keeps its caret and keyboard selection; only typing stops.
     if (on)
-        form_.Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void SettingsCommands::SetBrowser(bool on)
 {
-    form_.Item("browser1")->setChecked(on);
-    QTabWidget* pages = form_.PageControl1;
-    pages->setTabVisible(pages->indexOf(form_.TabSheet2), on);
-    pages->setTabVisible(pages->indexOf(form_.TabSheet3), on);
-    pages->tabBar()->setVisible(on);
-    // Ctrl+Tab skips disabled pages but not hidden ones, so a hidden page is disabled as well.
-    pages->setTabEnabled(pages->indexOf(form_.TabSheet1), false);
-    pages->setTabEnabled(pages->indexOf(form_.TabSheet3), on);
-    pages->setCurrentWidget(form_.TabSheet2);
-    form_.Memo1->setFocus();
+    actions_.browser->setChecked(on);
+    panes_.showBrowser(on);
+    editor_->setFocus();
 }
 
 void SettingsCommands::SetStatusBar(bool on)
 {
-    form_.Item("visstbar1")->setChecked(on);
-    form_.StatusBar1->setVisible(on);
+    actions_.statusBar->setChecked(on);
+    statusBar_->setVisible(on);
 }
 
 void SettingsCommands::SetPreview(bool on)
 {
-    form_.Item("preview1")->setChecked(on);
-    form_.Preview->SetPreview(on);
+    actions_.preview->setChecked(on);
+    panes_.showPreview(on);
 }
 
-void SettingsCommands::BrowsePreviewLink(const QUrl& url)
+void SettingsCommands::Apply(const ov::Settings& settings)
 {
-    if (!form_.Item("browser1")->isChecked())
-        SetBrowser(true);
-    form_.Browser->WebBrowser1->load(url);
-    form_.PageControl1->setCurrentWidget(form_.TabSheet3);
+    SetReadOnly(settings.readOnly);
+    SetStatusBar(settings.statusBar);
+    SetWordWrap(settings.wordWrap);
+    SetBrowser(settings.browser);
+    QFont font = editor_->font();
+    font.setFamily(QtText(settings.fontFamily));
+    font.setPointSize(settings.fontSize);
+    editor_->setFont(font);
+    SetPreview(settings.preview);
 }
 
-void SettingsCommands::N3Click()
+void SettingsCommands::Store(ov::Settings& settings) const
+{
+    settings.readOnly = actions_.readOnly->isChecked();
+    settings.statusBar = actions_.statusBar->isChecked();
+    settings.wordWrap = actions_.wordWrap->isChecked();
+    settings.browser = actions_.browser->isChecked();
+    settings.fontFamily = Utf16(editor_->font().family());
+    settings.fontSize = editor_->font().pointSize();
+    settings.preview = actions_.preview->isChecked();
+}
+
+void SettingsCommands::OnChooseFont()
 {
     // The dialog matches face and style by name. A face this machine lacks would show up as the dialog's
     // proportional default, and a style known only by weight is named in the user's language, which
@@ -96,9 +105,9 @@ void SettingsCommands::N3Click()
     if (shown.styleName().isEmpty())
         shown.setStyleName(drawn.styleName());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, shown, &form_, u"Шрифт"_s);
+    const QFont chosen = QFontDialog::getFont(&ok, shown, window_, u"Шрифт"_s);
     if (!ok)
         return;
     dialogFont_ = chosen;
-    form_.Memo1->setFont(chosen);
+    editor_->setFont(chosen);
 }

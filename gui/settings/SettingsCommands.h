@@ -1,18 +1,42 @@
 #pragma once
-// The Settings menu: the editor font, the four switches and the preview switch. Each switch item toggles its own
-// check mark before its command runs; the settings file applies its switches through the same
-// setters.
+// The Settings menu: the editor font, the four switches and the preview switch. Each switch item
+// toggles its own check mark before its command runs; the settings read at start-up apply their
+// switches through the same setters.
 
 #include <QFont>
 #include <QObject>
 
-class QUrl;
-class TForm1;
+#include <functional>
+
+class PanelStatusBar;
+class QAction;
+class QWidget;
+class TMemo;
+namespace ov {
+struct Settings;
+}
+
+struct SettingsActions {
+    QAction* font;
+    QAction* wordWrap;
+    QAction* readOnly;
+    QAction* browser;
+    QAction* statusBar;
+    QAction* preview;
+};
+
+// The parts of the window the Browser and Preview switches show and hide.
+struct SettingsPanes {
+    std::function<void(bool on)> showBrowser; // the browser page and the tab strip
+    std::function<void(bool on)> showPreview;
+};
 
 class SettingsCommands : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsCommands(TForm1& form);
+    // `window` is the font dialog's parent.
+    SettingsCommands(QWidget* window, TMemo* editor, PanelStatusBar* statusBar, const SettingsActions& actions,
+                     SettingsPanes panes);
 
     // Each sets its item's check mark to `on` and applies it to the window.
     void SetWordWrap(bool on);  // vertical scroll bar only while wrapping, both while not
@@ -21,13 +45,19 @@ public:
     void SetStatusBar(bool on);
     void SetPreview(bool on);   // on: the editor page split, the editor left and the preview right
 
+    // The switches and the editor font of `settings`, applied in the order they are stored.
+    void Apply(const ov::Settings& settings);
+    // Puts the switches and the editor font into `settings`.
+    void Store(ov::Settings& settings) const;
+
     // The font dialog, opening on its own last choice; OK gives the editor the chosen font.
-    void N3Click();
+    void OnChooseFont();
 
 private:
-    // A link clicked in the preview opens in the browser page, which is switched on for it.
-    void BrowsePreviewLink(const QUrl& url);
-
-    TForm1& form_;
+    QWidget* window_;
+    TMemo* editor_;
+    PanelStatusBar* statusBar_;
+    SettingsActions actions_;
+    SettingsPanes panes_;
     QFont dialogFont_;
 };

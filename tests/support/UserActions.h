@@ -4,6 +4,7 @@
 
 #include "editor/TMemo.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,7 +57,7 @@ inline void AcceptNextModal()
 // Opens the main menu that holds `item` with the mouse and clicks the item.
 inline void ChooseFromMenu(TForm1& form, const char* item)
 {
-    QAction* action = form.Item(item);
+    QAction* action = Item(form, item);
     for (QAction* top : form.menuBar()->actions()) {
         QMenu* menu = top->menu();
         if (!menu || !menu->actions().contains(action))
@@ -72,7 +73,7 @@ inline void DropText(TForm1& form, const QString& text)
 {
     QMimeData data;
     data.setText(text);
-    QWidget* target = form.Memo1->viewport();
+    QWidget* target = form.editor->viewport();
     const QPoint at(5, 5);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);

@@ -1,6 +1,7 @@
 #include "about/AboutForm.h"
 #include "GuiTestMain.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "texts/Addresses.h"
 #include "widgets/LinkLabel.h"
@@ -51,7 +52,7 @@ private:
 void TestAbout::initTestCase()
 {
     form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
-    about_ = form_->AboutF;
+    about_ = form_->aboutDialog;
     about_->setOpener([this](const QUrl& url, const std::function<void(bool)>& done) {
         opened_ += url;
         done(openerSucceeds_);
@@ -73,7 +74,7 @@ void TestAbout::init()
 // Chooses the Help item or clicks the About box's label or button by its object name.
 void TestAbout::Activate(const QString& control)
 {
-    if (QAction* item = form_->Item(control.toLatin1().constData()))
+    if (QAction* item = Item(*form_, control.toLatin1().constData()))
         item->trigger();
     else
         QTest::mouseClick(about_->findChild<QWidget*>(control), Qt::LeftButton);
@@ -180,13 +181,13 @@ void TestAbout::helpItemShowsTheBox()
         closedByEnter = !about_->isVisible();
         about_->reject();
     });
-    form_->Item("about1")->trigger();
+    Item(*form_, "about1")->trigger();
     QTimer::singleShot(0, this, [&] {
         QTest::mouseClick(about_->Button1, Qt::LeftButton);
         closedByButton = !about_->isVisible();
         about_->reject();
     });
-    form_->Item("about1")->trigger();
+    Item(*form_, "about1")->trigger();
 
     QCOMPARE(modal, about_);
     QVERIFY(closedByEnter);

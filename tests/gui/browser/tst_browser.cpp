@@ -2,6 +2,7 @@
 #include "browser/BrowserPage.h"
 #include "browser/StatusHeader.h"
 #include "GuiTestMain.h"
+#include "MenuItems.h"
 #include "widgets/PanelStatusBar.h"
 
 #include <QAction>
@@ -159,22 +160,22 @@ void TestBrowser::cleanup()
 // Runs `start` and waits until the load it begins has finished.
 void TestBrowser::Load(const std::function<void()>& start)
 {
-    QSignalSpy finished(browser_->WebBrowser1, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser_->view, &QWebEngineView::loadFinished);
     start();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), LoadTimeout);
 }
 
 void TestBrowser::Open(const char* path)
 {
-    browser_->IEAddress1->setText(server_->Address(path));
-    Load([this] { browser_->ToolButton1->trigger(); });
+    browser_->address->setText(server_->Address(path));
+    Load([this] { browser_->goAction->trigger(); });
 }
 
 void TestBrowser::CheckShows(const QString& address)
 {
-    QCOMPARE(browser_->IEAddress1->text(), address);
-    QCOMPARE(browser_->StatusBar2->sectionText(1), address);
-    QCOMPARE(browser_->StatusBar2->sectionText(0), QString());
+    QCOMPARE(browser_->address->text(), address);
+    QCOMPARE(browser_->statusHeader->sectionText(1), address);
+    QCOMPARE(browser_->statusHeader->sectionText(0), QString());
 }
 
 void TestBrowser::goEnterBackAndForwardShowEachAddress()
@@ -182,24 +183,24 @@ void TestBrowser::goEnterBackAndForwardShowEachAddress()
     Open("/page1.html");
     CheckShows(server_->Address("/page1.html"));
 
-    browser_->IEAddress1->setText(server_->Address("/page2.html"));
-    Load([this] { QTest::keyClick(browser_->IEAddress1, Qt::Key_Return); });
+    browser_->address->setText(server_->Address("/page2.html"));
+    Load([this] { QTest::keyClick(browser_->address, Qt::Key_Return); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->WebBrowser1->title(), u"Two"_s);
+    QCOMPARE(browser_->view->title(), u"Two"_s);
 
-    Load([this] { browser_->ToolButton19->trigger(); });
+    Load([this] { browser_->backAction->trigger(); });
     CheckShows(server_->Address("/page1.html"));
-    QCOMPARE(browser_->WebBrowser1->title(), u"One"_s);
+    QCOMPARE(browser_->view->title(), u"One"_s);
 
-    Load([this] { browser_->ToolButton21->trigger(); });
+    Load([this] { browser_->forwardAction->trigger(); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->WebBrowser1->title(), u"Two"_s);
+    QCOMPARE(browser_->view->title(), u"Two"_s);
 }
 
 void TestBrowser::reloadAsksTheServerAgain()
 {
     Open("/page1.html");
-    Load([this] { browser_->ToolButton4->trigger(); });
+    Load([this] { browser_->reloadAction->trigger(); });
     QCOMPARE(server_->paths.filter(u"/page1.html"_s).size(), 2);
     CheckShows(server_->Address("/page1.html"));
 }
@@ -207,24 +208,24 @@ void TestBrowser::reloadAsksTheServerAgain()
 void TestBrowser::stopEndsAHangingLoad()
 {
     server_->Hold("/page2.html");
-    QSignalSpy finished(browser_->WebBrowser1, &QWebEngineView::loadFinished);
-    browser_->IEAddress1->setText(server_->Address("/page2.html"));
-    browser_->ToolButton1->trigger();
+    QSignalSpy finished(browser_->view, &QWebEngineView::loadFinished);
+    browser_->address->setText(server_->Address("/page2.html"));
+    browser_->goAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
 
-    browser_->ToolButton5->trigger();
+    browser_->stopAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), LoadTimeout);
     QCOMPARE(finished.first().first().toBool(), false);
-    QCOMPARE(browser_->ProgressBar1->value(), 1);
+    QCOMPARE(browser_->progressBar->value(), 1);
     CheckShows(server_->Address("/page2.html"));
 }
 
 void TestBrowser::framesetShowsEveryFrameAddress()
 {
     // Typed without the scheme, so that every address the navigations write is a change.
-    browser_->IEAddress1->setText(server_->Address("/frames.html").remove(u"http://"_s));
-    QSignalSpy shown(browser_->IEAddress1, &QLineEdit::textChanged);
-    Load([this] { browser_->ToolButton1->trigger(); });
+    browser_->address->setText(server_->Address("/frames.html").remove(u"http://"_s));
+    QSignalSpy shown(browser_->address, &QLineEdit::textChanged);
+    Load([this] { browser_->goAction->trigger(); });
 
     QStringList addresses;
     for (const QList<QVariant>& change : std::as_const(shown))
@@ -234,7 +235,7 @@ void TestBrowser::framesetShowsEveryFrameAddress()
     QStringList frames = addresses.mid(1);
     frames.sort();
     QCOMPARE(frames, QStringList({server_->Address("/left.html"), server_->Address("/right.html")}));
-    QCOMPARE(browser_->StatusBar2->sectionText(1), addresses.last());
+    QCOMPARE(browser_->statusHeader->sectionText(1), addresses.last());
 }
 
 void TestBrowser::serverSeesTheUserAgent()
@@ -249,13 +250,13 @@ void TestBrowser::serverSeesTheUserAgent()
 void TestBrowser::liveLoadEndsWithTheBarAtOne()
 {
     QList<int> positions;
-    connect(browser_->ProgressBar1, &QProgressBar::valueChanged, this, [&positions](int value) { positions += value; });
+    connect(browser_->progressBar, &QProgressBar::valueChanged, this, [&positions](int value) { positions += value; });
     Open("/page1.html");
 
-    QCOMPARE(browser_->ProgressBar1->value(), 1);
+    QCOMPARE(browser_->progressBar->value(), 1);
     QVERIFY2(*std::max_element(positions.begin(), positions.end()) > 1, "the bar never moved during the load");
     QCOMPARE(statusBar_->simpleText(), u"Прочитано 0 Kбайт из 0"_s);
-    QVERIFY(browser_->ProgressBar1->isVisible());
+    QVERIFY(browser_->progressBar->isVisible());
 }
 
 void TestBrowser::blankAddressOpensNothing_data()
@@ -270,16 +271,16 @@ void TestBrowser::blankAddressOpensNothing()
     QFETCH(QString, typed);
     Open("/page1.html");
     const int requests = int(server_->paths.size());
-    QSignalSpy started(browser_->WebBrowser1, &QWebEngineView::loadStarted);
+    QSignalSpy started(browser_->view, &QWebEngineView::loadStarted);
 
-    browser_->IEAddress1->setText(typed);
-    browser_->ToolButton1->trigger();
-    QCOMPARE(browser_->StatusBar2->hint(), server_->Address("/page1.html"));
+    browser_->address->setText(typed);
+    browser_->goAction->trigger();
+    QCOMPARE(browser_->statusHeader->hint(), server_->Address("/page1.html"));
     QTest::qWait(500);
     QCOMPARE(started.size(), 0);
     QCOMPARE(server_->paths.mid(requests).filter(u".html"_s), QStringList());
-    QCOMPARE(browser_->IEAddress1->text(), typed);
-    QCOMPARE(browser_->WebBrowser1->history()->count(), 1);
+    QCOMPARE(browser_->address->text(), typed);
+    QCOMPARE(browser_->view->history()->count(), 1);
 }
 
 void TestBrowser::statusHeaderSectionsKeepTheirLimits_data()
@@ -296,7 +297,7 @@ void TestBrowser::statusHeaderSectionsKeepTheirLimits()
     QFETCH(int, section);
     QFETCH(int, width);
     QFETCH(int, maximum);
-    StatusHeader* header = browser_->StatusBar2;
+    StatusHeader* header = browser_->statusHeader;
     QCOMPARE(header->sectionSize(section), width);
     header->resizeSection(section, maximum + 300);
     QCOMPARE(header->sectionSize(section), maximum);
@@ -312,31 +313,31 @@ void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
     TForm1 form(QUrl(server_->Address("/page2.html")));
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
-    const int browserTab = form.PageControl1->indexOf(form.TabSheet3);
+    const int browserTab = form.pages->indexOf(form.browserPage);
 
-    form.Item("browser1")->trigger();
-    QVERIFY(!form.PageControl1->isTabVisible(browserTab));
-    form.Item("browser1")->trigger();
-    QVERIFY(form.PageControl1->isTabVisible(browserTab));
+    Item(form, "browser1")->trigger();
+    QVERIFY(!form.pages->isTabVisible(browserTab));
+    Item(form, "browser1")->trigger();
+    QVERIFY(form.pages->isTabVisible(browserTab));
 
     server_->Release();
-    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->WebBrowser1->title(), u"Two"_s, LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->ProgressBar1->value(), 1, LoadTimeout);
-    QCOMPARE(form.Browser->IEAddress1->text(), server_->Address("/page2.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->view->title(), u"Two"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->progressBar->value(), 1, LoadTimeout);
+    QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
 }
 
 // In a wide page and in the first-run window alike; the splitter handle still widens it.
 void TestBrowser::progressBarStartsAt88By22()
 {
-    QTRY_COMPARE(browser_->ProgressBar1->size(), QSize(88, 22));
+    QTRY_COMPARE(browser_->progressBar->size(), QSize(88, 22));
     TForm1 form(QUrl(u"about:blank"_s));
     form.show();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    form.pages->setCurrentWidget(form.browserPage);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.Browser->ProgressBar1->size(), QSize(88, 22));
-    auto* splitter = form.Browser->findChild<QSplitter*>(u"Splitter1"_s);
+    QTRY_COMPARE(form.browser->progressBar->size(), QSize(88, 22));
+    auto* splitter = form.browser->findChild<QSplitter*>(u"Splitter1"_s);
     splitter->setSizes({150, 1000});
-    QCOMPARE(form.Browser->ProgressBar1->width(), 150);
+    QCOMPARE(form.browser->progressBar->width(), 150);
 }
 
 // The start page loads while the editor page is in front; a click on the browser's tab then shows
@@ -346,19 +347,19 @@ void TestBrowser::startPageLoadedUnseenShowsWhenTheTabIsClicked()
     TForm1 form(QUrl(server_->Address("/page2.html")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.Browser->WebBrowser1->title(), u"Two"_s, LoadTimeout);
-    QVERIFY(!form.Browser->WebBrowser1->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->view->title(), u"Two"_s, LoadTimeout);
+    QVERIFY(!form.browser->view->isVisible());
 
-    QTabBar* tabs = form.PageControl1->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.PageControl1->indexOf(form.TabSheet3)).center());
-    QWebEngineView* view = form.Browser->WebBrowser1;
+    QTabBar* tabs = form.pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.pages->indexOf(form.browserPage)).center());
+    QWebEngineView* view = form.browser->view;
     QTRY_VERIFY(view->isVisible());
     QCOMPARE(view->window(), &form);
-    const auto top = [&](QWidget* widget) { return widget->mapTo(form.Browser, QPoint(0, 0)).y(); };
-    QTRY_COMPARE(view->width(), form.Browser->width());
-    QVERIFY(top(view) >= top(form.Browser->IEAddress1) + 20);
-    QVERIFY(top(view) + view->height() <= top(form.Browser->StatusBar2));
-    QVERIFY(view->height() > form.Browser->height() / 2);
+    const auto top = [&](QWidget* widget) { return widget->mapTo(form.browser, QPoint(0, 0)).y(); };
+    QTRY_COMPARE(view->width(), form.browser->width());
+    QVERIFY(top(view) >= top(form.browser->address) + 20);
+    QVERIFY(top(view) + view->height() <= top(form.browser->statusHeader));
+    QVERIFY(view->height() > form.browser->height() / 2);
     QCOMPARE(view->title(), u"Two"_s);
 }
 

@@ -2,6 +2,7 @@
 #include "convert/FinishForm.h"
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
+#include "MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,15 +31,15 @@ enum class Then { PressOk, Close };
 QString Convert(TForm1& form, Then then)
 {
     QString shown;
-    QTimer::singleShot(0, form.FinishF, [&] {
-        QVERIFY(form.FinishF->isVisible());
-        shown = form.FinishF->Edit1->text();
+    QTimer::singleShot(0, form.convertDialog, [&] {
+        QVERIFY(form.convertDialog->isVisible());
+        shown = form.convertDialog->resultBox->text();
         if (then == Then::PressOk)
-            form.FinishF->Button1->click();
+            form.convertDialog->okButton->click();
         else
-            form.FinishF->close();
+            form.convertDialog->close();
     });
-    form.Item("N25")->trigger();
+    Item(form, "N25")->trigger();
     return shown;
 }
 
@@ -187,19 +188,19 @@ void TestFinishForm::convertAppendsTheJoinedDocument()
     QFETCH(QString, boxBefore);
     QFETCH(QString, boxAfter);
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    form.Memo1->setPlainText(document);
-    form.FinishF->Edit1->setText(boxBefore);
-    const QString raw = form.Memo1->document()->toRawText();
+    form.editor->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    form.editor->setPlainText(document);
+    form.convertDialog->resultBox->setText(boxBefore);
+    const QString raw = form.editor->document()->toRawText();
     QCOMPARE(Convert(form, Then::Close), boxAfter);
-    QCOMPARE(form.FinishF->Edit1->text(), boxAfter);
-    QCOMPARE(form.Memo1->document()->toRawText(), raw);
+    QCOMPARE(form.convertDialog->resultBox->text(), boxAfter);
+    QCOMPARE(form.editor->document()->toRawText(), raw);
 }
 
 void TestFinishForm::convertingTwiceAppendsTwice()
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"abc\ndef"_s);
+    form.editor->setPlainText(u"abc\ndef"_s);
     QCOMPARE(Convert(form, Then::PressOk), u"abcdef"_s);
     QCOMPARE(Convert(form, Then::Close), u"abcdefabcdef"_s);
 }
@@ -207,19 +208,19 @@ void TestFinishForm::convertingTwiceAppendsTwice()
 void TestFinishForm::okCopiesTheWholeBoxAsOneLine()
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"^b^Жирный\n^br^"_s);
+    form.editor->setPlainText(u"^b^Жирный\n^br^"_s);
     // Text pasted into the box may carry a line break of its own.
     QGuiApplication::clipboard()->setText(u"pasted\nline "_s);
-    form.FinishF->Edit1->paste();
+    form.convertDialog->resultBox->paste();
     Convert(form, Then::PressOk);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"pastedline ^b^Жирный^br^"_s);
-    QVERIFY(!form.FinishF->isVisible());
+    QVERIFY(!form.convertDialog->isVisible());
 }
 
 void TestFinishForm::closingCopiesNothing()
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"abc"_s);
+    form.editor->setPlainText(u"abc"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
     Convert(form, Then::Close);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
@@ -228,17 +229,17 @@ void TestFinishForm::closingCopiesNothing()
 void TestFinishForm::dialogLayout()
 {
     TForm1 form(QUrl(u"about:blank"_s));
-    TFinishF* dialog = form.FinishF;
+    TFinishF* dialog = form.convertDialog;
     QCOMPARE(dialog->windowTitle(), u"Преобразование"_s);
     QCOMPARE(dialog->size(), QSize(351, 112));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-    QCOMPARE(dialog->Label1->text(), u"Готовый текст:"_s);
-    QCOMPARE(dialog->Label2->text(), u"Нажмите \"OK\" для копирования текста"_s);
-    QCOMPARE(dialog->Button1->text(), u"OK"_s);
-    QVERIFY(dialog->Button1->isDefault());
-    QCOMPARE(dialog->Edit1->width(), 321);
-    QVERIFY(!dialog->Edit1->isReadOnly());
-    QCOMPARE(dialog->Edit1->objectName(), u"Edit1"_s);
+    QCOMPARE(dialog->resultLabel->text(), u"Готовый текст:"_s);
+    QCOMPARE(dialog->hintLabel->text(), u"Нажмите \"OK\" для копирования текста"_s);
+    QCOMPARE(dialog->okButton->text(), u"OK"_s);
+    QVERIFY(dialog->okButton->isDefault());
+    QCOMPARE(dialog->resultBox->width(), 321);
+    QVERIFY(!dialog->resultBox->isReadOnly());
+    QCOMPARE(dialog->resultBox->objectName(), u"Edit1"_s);
 }
 
 // The same keys and clicks on the result box after Convert and on the line edit the dialog had
@@ -325,10 +326,10 @@ void TestFinishForm::boxActsAsTheLineEditDid()
     TForm1 form(QUrl(u"about:blank"_s));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(document);
+    form.editor->setPlainText(document);
     BoxState got;
     for (int i = 0; i < conversions; ++i)
-        got = Play(form.FinishF, form.FinishF->Edit1, i + 1 == conversions ? events : QTestEventList(),
+        got = Play(form.convertDialog, form.convertDialog->resultBox, i + 1 == conversions ? events : QTestEventList(),
                    [&] { PressF2(form); });
     QVERIFY(expected.focused);
     QCOMPARE(got, expected);
@@ -340,18 +341,18 @@ void TestFinishForm::f2AfterTypingThenEditAndOk()
     TForm1 form(QUrl(u"about:blank"_s));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
-    QTest::keyClicks(form.Memo1, u"^b^"_s);
-    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::mouseClick(form.editor->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form.editor);
+    QTest::keyClicks(form.editor, u"^b^"_s);
+    QTest::keyClick(form.editor, Qt::Key_Return);
     for (QChar c : u"Ёлка"_s) // keys of a Russian layout: the text is what they type
-        QTest::sendKeyEvent(QTest::Click, form.Memo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    const BoxState state = Play(form.FinishF, form.FinishF->Edit1,
+        QTest::sendKeyEvent(QTest::Click, form.editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    const BoxState state = Play(form.convertDialog, form.convertDialog->resultBox,
                                 Keys({{Qt::Key_Left, None}}) + Typed(u"x"_s) + Keys({{Qt::Key_Return, None}}),
-                                [&] { QTest::keyClick(form.Memo1, Qt::Key_F2); });
+                                [&] { QTest::keyClick(form.editor, Qt::Key_F2); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"^b^Ёлкxа"_s);
-    QCOMPARE(form.FinishF->Edit1->text(), u"^b^Ёлкxа"_s);
+    QCOMPARE(form.convertDialog->resultBox->text(), u"^b^Ёлкxа"_s);
 }
 
 void TestFinishForm::enterInTheBoxPressesOk()
@@ -359,13 +360,13 @@ void TestFinishForm::enterInTheBoxPressesOk()
     TForm1 form(QUrl(u"about:blank"_s));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(u"abc\ndef"_s);
+    form.editor->setPlainText(u"abc\ndef"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    const BoxState state = Play(form.FinishF, form.FinishF->Edit1, Keys({{Qt::Key_Escape, None}}),
+    const BoxState state = Play(form.convertDialog, form.convertDialog->resultBox, Keys({{Qt::Key_Escape, None}}),
                                 [&] { PressF2(form); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
-    Play(form.FinishF, form.FinishF->Edit1, Keys({{Qt::Key_Enter, None}}),
+    Play(form.convertDialog, form.convertDialog->resultBox, Keys({{Qt::Key_Enter, None}}),
          [&] { PressF2(form); });
     QCOMPARE(QGuiApplication::clipboard()->text(), u"abcdefabcdef"_s);
 }
@@ -402,7 +403,7 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
     TForm1 form(QUrl(u"about:blank"_s));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(QString(200000, u'x'));
+    form.editor->setPlainText(QString(200000, u'x'));
     struct PaintSpy : QObject {
         QList<QRect> rects;
         bool eventFilter(QObject*, QEvent* e) override
@@ -412,14 +413,14 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
             return false;
         }
     } spy;
-    OneLineBox* box = form.FinishF->Edit1;
-    QTimer::singleShot(0, form.FinishF, [&] {
+    OneLineBox* box = form.convertDialog->resultBox;
+    QTimer::singleShot(0, form.convertDialog, [&] {
         (void)QTest::qWaitFor([&] { return box->hasFocus(); }, 2000);
         QTest::qWait(100); // the first, full paint
         box->installEventFilter(&spy);
         QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
         box->removeEventFilter(&spy);
-        form.FinishF->close();
+        form.convertDialog->close();
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QVERIFY(spy.rects.size() >= 2);

@@ -1,3 +1,4 @@
+#include "MenuItems.h"
 #include "ModalAnswer.h"
 #include "FileSizeLimit.h"
 #include "MessageBoxCatcher.h"
@@ -66,12 +67,12 @@ struct Window {
     {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
-        form.Documents->setDialogs(std::move(fake));
+        form.documents->setDialogs(std::move(fake));
     }
 
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
-    void Trigger(const char* item) { form.Item(item)->trigger(); }
+    void Trigger(const char* item) { Item(form, item)->trigger(); }
 
     void Open(const QString& path)
     {
@@ -82,10 +83,10 @@ struct Window {
     // Caption, panel 0 and `FileName` in one string, to compare before and after a command.
     QString Names() const
     {
-        return form.windowTitle() + u'|' + form.StatusBar1->panelText(0) + u'|' + form.FileName;
+        return form.windowTitle() + u'|' + form.statusPanels->panelText(0) + u'|' + form.documents->FileName();
     }
 
-    void Type(const QString& text) { QTest::keyClicks(form.Memo1, text); }
+    void Type(const QString& text) { QTest::keyClicks(form.editor, text); }
 
     QTemporaryDir dir;
     TForm1 form{QUrl(u"about:blank"_s)};
@@ -193,9 +194,9 @@ void TestDocumentCommands::namesAreShownAsWritten()
     const QString path = w.Path(folder + u'/' + name);
     Write(path, "x");
     w.Open(path);
-    QCOMPARE(w.form.FileName, path);
+    QCOMPARE(w.form.documents->FileName(), path);
     QCOMPARE(w.form.windowHandle()->title(), name + u" - Orvanta Page Editor"_s);
-    auto* panel = w.form.StatusBar1->findChild<QLabel*>(u"Panel0"_s);
+    auto* panel = w.form.statusPanels->findChild<QLabel*>(u"Panel0"_s);
     QCOMPARE(panel->text(), path);
     QVERIFY(panel->sizeHint().width() >= panel->fontMetrics().horizontalAdvance(path));
 }
@@ -207,8 +208,8 @@ void TestDocumentCommands::openShowsTheName()
     Write(path, "^br^\r\nПривет"_ba.replace("Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"));
     w.Open(path);
     QCOMPARE(w.Names(), u"page.ov - Orvanta Page Editor|"_s + path + u'|' + path);
-    QCOMPARE(w.form.Memo1->toPlainText(), u"^br^\nПривет"_s);
-    QVERIFY(!w.form.Memo1->document()->isModified());
+    QCOMPARE(w.form.editor->toPlainText(), u"^br^\nПривет"_s);
+    QVERIFY(!w.form.editor->document()->isModified());
     QVERIFY(w.dialogs->errors.isEmpty());
 }
 
@@ -216,14 +217,14 @@ void TestDocumentCommands::saveOfUntitledRunsSaveAs()
 {
     Window w;
     w.Type(u"ab"_s);
-    w.form.Memo1->appendPlainText(u"cd"_s);
+    w.form.editor->appendPlainText(u"cd"_s);
     const QString path = w.Path(u"new.ov"_s);
     w.dialogs->savePaths << path;
     w.Trigger("save1");
     QCOMPARE(w.dialogs->saveShown, 1);
     QCOMPARE(Read(path), "ab\r\ncd"_ba);
     QCOMPARE(w.Names(), u"new.ov - Orvanta Page Editor|"_s + path + u'|' + path);
-    QVERIFY(!w.form.Memo1->document()->isModified());
+    QVERIFY(!w.form.editor->document()->isModified());
 }
 
 void TestDocumentCommands::saveAfterOpenWritesStraightBack()
@@ -243,7 +244,7 @@ void TestDocumentCommands::saveAfterOpenWritesStraightBack()
     w.Trigger("save1");
     QCOMPARE(w.dialogs->saveShown, 1);
     QCOMPARE(Read(other), "!one\r\ntwo\r\n"_ba);
-    QCOMPARE(w.form.FileName, other);
+    QCOMPARE(w.form.documents->FileName(), other);
 }
 
 void TestDocumentCommands::untitledNameInAFolderIsSavedStraightBack()
@@ -267,7 +268,7 @@ void TestDocumentCommands::newEmptiesAndNamesUntitled()
     w.Open(path);
     w.Trigger("new1");
     QCOMPARE(w.Names(), Untitled());
-    QVERIFY(w.form.Memo1->toPlainText().isEmpty());
+    QVERIFY(w.form.editor->toPlainText().isEmpty());
     QVERIFY(w.dialogs->questions.isEmpty());
 }
 
@@ -300,7 +301,7 @@ void TestDocumentCommands::longSingleLineSurvives()
     const QString path = w.Path(u"long.ov"_s);
     Write(path, bytes);
     w.Open(path);
-    QCOMPARE(w.form.Memo1->document()->characterCount(), bytes.size() + 1);
+    QCOMPARE(w.form.editor->document()->characterCount(), bytes.size() + 1);
     w.Trigger("save1");
     QVERIFY(Read(path) == bytes);
 }
@@ -365,7 +366,7 @@ void TestDocumentCommands::failuresChangeNothing()
     else
         QCOMPARE(w.dialogs->errors[0], message.arg(path));
     QCOMPARE(w.Names(), names);
-    QCOMPARE(w.form.Memo1->toPlainText(), u"edited current"_s);
+    QCOMPARE(w.form.editor->toPlainText(), u"edited current"_s);
     QCOMPARE(Read(current), "current"_ba);
     QCOMPARE(Read(w.Path(u"plain.txt"_s)), "keep"_ba);
     QVERIFY(QFileInfo(w.Path(u"folder"_s)).isDir());
@@ -385,8 +386,8 @@ void TestDocumentCommands::cancelledDialogsChangeNothing()
     QCOMPARE(w.dialogs->openShown, 1);
     QCOMPARE(w.dialogs->saveShown, 2);
     QCOMPARE(w.Names(), Untitled());
-    QCOMPARE(w.form.Memo1->toPlainText(), u"text"_s);
-    QVERIFY(w.form.Memo1->document()->isModified());
+    QCOMPARE(w.form.editor->toPlainText(), u"text"_s);
+    QVERIFY(w.form.editor->document()->isModified());
     QVERIFY(w.dialogs->errors.isEmpty());
 }
 
@@ -433,9 +434,9 @@ void TestDocumentCommands::unsavedTextQuestion()
     if (command == u"close")
         QCOMPARE(closed, carriedOut);
     else if (command == u"new1")
-        QCOMPARE(w.form.Memo1->toPlainText(), carriedOut ? QString() : u"unsaved"_s);
+        QCOMPARE(w.form.editor->toPlainText(), carriedOut ? QString() : u"unsaved"_s);
     else
-        QCOMPARE(w.form.Memo1->toPlainText(), carriedOut ? u"next"_s : u"unsaved"_s);
+        QCOMPARE(w.form.editor->toPlainText(), carriedOut ? u"next"_s : u"unsaved"_s);
     QCOMPARE(w.dialogs->openShown, command == u"open1" && carriedOut ? 1 : 0);
 }
 
@@ -475,19 +476,19 @@ void TestDocumentCommands::changedMarkFollowsUndoAndRedo()
     const QString path = w.Path(u"page.ov"_s);
     Write(path, "text");
     w.Open(path);
-    w.form.Memo1->InsertAtCaret(u"^br^"_s);
+    w.form.editor->InsertAtCaret(u"^br^"_s);
     w.Type(u"x"_s);
-    w.form.Memo1->Undo();
-    QCOMPARE(w.form.Memo1->toPlainText(), u"^br^text"_s);
-    QVERIFY(w.form.Memo1->document()->isModified());
-    w.form.Memo1->Undo();
-    QCOMPARE(w.form.Memo1->toPlainText(), u"text"_s);
-    QVERIFY(!w.form.Memo1->document()->isModified());
-    w.form.Memo1->Redo();
-    QVERIFY(w.form.Memo1->document()->isModified());
+    w.form.editor->Undo();
+    QCOMPARE(w.form.editor->toPlainText(), u"^br^text"_s);
+    QVERIFY(w.form.editor->document()->isModified());
+    w.form.editor->Undo();
+    QCOMPARE(w.form.editor->toPlainText(), u"text"_s);
+    QVERIFY(!w.form.editor->document()->isModified());
+    w.form.editor->Redo();
+    QVERIFY(w.form.editor->document()->isModified());
     QVERIFY(!w.form.close());
     QCOMPARE(w.dialogs->questions.size(), 1);
-    w.form.Memo1->Undo();
+    w.form.editor->Undo();
     QVERIFY(w.form.close());
     QCOMPARE(w.dialogs->questions.size(), 1);
 }
@@ -542,9 +543,9 @@ void TestDocumentCommands::unmappableCharacterIsAskedAbout()
     if (target == u"changed")
         w.dialogs->whileAsking = [&] { w.Type(u"more"_s); };
     w.Open(opened);
-    w.form.Memo1->selectAll();
+    w.form.editor->selectAll();
     QGuiApplication::clipboard()->setText(pasted);
-    w.form.Memo1->paste();
+    w.form.editor->paste();
     w.dialogs->answers << QMessageBox::StandardButton(answer);
     w.dialogs->savePaths << path;
     w.Trigger(target == u"new" ? "saveas1" : "save1");
@@ -553,7 +554,7 @@ void TestDocumentCommands::unmappableCharacterIsAskedAbout()
     QCOMPARE(Read(path), file);
     if (target == u"hard link")
         QCOMPARE(Read(w.Path(u"second.ov"_s)), file);
-    QCOMPARE(w.form.Memo1->document()->isModified(), answer == QMessageBox::No || target == u"changed");
+    QCOMPARE(w.form.editor->document()->isModified(), answer == QMessageBox::No || target == u"changed");
     QCOMPARE(w.dialogs->errors, QStringList());
     const QStringList files = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), 1 + int((target == u"new" || target == u"hard link") && QFile::exists(path)));
@@ -571,8 +572,8 @@ void TestDocumentCommands::enterOnTheUnmappableQuestionWritesNothing()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QVERIFY(form.Documents->OpenFile(path));
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QVERIFY(form.documents->OpenFile(path));
+    QCOMPARE(QApplication::focusWidget(), form.editor);
     QGuiApplication::clipboard()->setText(u"😀"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
@@ -580,8 +581,8 @@ void TestDocumentCommands::enterOnTheUnmappableQuestionWritesNothing()
     QVERIFY2(boxes.seen[0].contains(u"U+1F600"_s), qPrintable(boxes.seen[0]));
     QCOMPARE(boxes.defaults, QList{QMessageBox::No});
     QCOMPARE(Read(path), "old"_ba);
-    QVERIFY(form.Memo1->document()->isModified());
-    form.Memo1->document()->setModified(false);
+    QVERIFY(form.editor->document()->isModified());
+    form.editor->document()->setModified(false);
 }
 
 void TestDocumentCommands::saveKeepsWhatTheFileIs_data()
@@ -646,7 +647,7 @@ void TestDocumentCommands::saveKeepsWhatTheFileIs()
     QCOMPARE(after.st_gid, before.st_gid);
     if (inPlace)
         QCOMPARE(after.st_ino, before.st_ino);
-    QVERIFY(!w.form.Memo1->document()->isModified());
+    QVERIFY(!w.form.editor->document()->isModified());
 }
 
 void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText_data()
@@ -671,15 +672,15 @@ void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton); // into the editor, as a user would
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QTest::mouseClick(form.editor->viewport(), Qt::LeftButton); // into the editor, as a user would
+    QCOMPARE(QApplication::focusWidget(), form.editor);
     AnswerFileDialog(&form, path);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(form.FileName, path);
+    QCOMPARE(form.documents->FileName(), path);
     // The offscreen platform does not give the window back its activation after a dialog.
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QCOMPARE(QApplication::focusWidget(), form.editor);
     QGuiApplication::clipboard()->setText(QString(100000, u'x'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     {
@@ -689,7 +690,7 @@ void TestDocumentCommands::fullDiskKeepsOldFileAndChangedText()
     }
     QCOMPARE(boxes.seen.join(u"\n"_s), u"Orvanta Page Editor: Cannot create file \"%1\". File too large"_s.arg(path));
     QCOMPARE(Read(path), old);
-    QVERIFY(form.Memo1->document()->isModified());
+    QVERIFY(form.editor->document()->isModified());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), hardLinked ? 2 : 1); // no copy left
     QVERIFY(!form.close()); // the question about the changed text, closed without an answer
     QCOMPARE(boxes.seen.size(), 2);
@@ -710,10 +711,10 @@ void TestDocumentCommands::fileDialogsStartInTheDocumentsFolder()
     folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
     QCOMPARE(DialogFolder(form, Qt::CTRL | Qt::Key_N), u"<no dialog>"_s);
     folders << DialogFolder(form, Qt::CTRL | Qt::Key_S, dir.filePath(u"b/two.ov"_s)); // Save As, untitled
-    QCOMPARE(form.FileName, dir.filePath(u"b/two.ov"_s));
+    QCOMPARE(form.documents->FileName(), dir.filePath(u"b/two.ov"_s));
     QCOMPARE(DialogFolder(form, Qt::CTRL | Qt::Key_N), u"<no dialog>"_s);
     folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
-    QVERIFY(form.Documents->OpenFile(dir.filePath(u"c/three.ov"_s))); // as a recent or dropped file
+    QVERIFY(form.documents->OpenFile(dir.filePath(u"c/three.ov"_s))); // as a recent or dropped file
     folders << DialogFolder(form, Qt::CTRL | Qt::Key_O);
     QCOMPARE(folders, QStringList({dir.filePath(u"a"_s), dir.filePath(u"a"_s),
                                    dir.filePath(u"b"_s), dir.filePath(u"c"_s)}));

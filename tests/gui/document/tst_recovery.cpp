@@ -1,7 +1,8 @@
 #include "MessageBoxCatcher.h"
-#include "document/Recovery.h"
+#include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
+#include "FreshForm.h"
 #include "mainwindow/OVEditor.h"
 #include "TestFiles.h"
 #include "UserActions.h"
@@ -35,7 +36,7 @@ const QString FileText = u"Привет\u00A0мир\n^br^"_s;
 // The editor's text with its no-break spaces as they are, lines separated by '\n'.
 QString RawText(const TForm1& form)
 {
-    return form.Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return form.editor->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 QString DataFolder()
@@ -51,7 +52,7 @@ QStringList RecoveryFiles()
 // Clicks into the editor, as a user does before typing, and types on whatever has the focus.
 void TypeInto(TForm1& form, const QString& text)
 {
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(form.editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -73,7 +74,7 @@ bool ShowAndType(TForm1& form, const QString& file)
 // be killed.
 int RunChild(const QString& file)
 {
-    TForm1 form(QUrl(u"about:blank"_s));
+    TForm1 form(QUrl(u"about:blank"_s), ShortDelays);
     if (!ShowAndType(form, file))
         return 2;
     QTextStream(stdout) << "typed" << Qt::endl;
@@ -151,7 +152,7 @@ const std::vector<TextCommand>& TextCommands()
 // killed.
 int RunCommandChild(const QString& file, int command)
 {
-    TForm1 form(QUrl(u"about:blank"_s));
+    TForm1 form(QUrl(u"about:blank"_s), ShortDelays);
     if (!ShowAndType(form, file))
         return 2;
     if (!QTest::qWaitFor([] { return !RecoveryFiles().isEmpty(); }, 20000))
@@ -179,7 +180,7 @@ struct Folders {
 
 std::unique_ptr<TForm1> ShownForm()
 {
-    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
+    auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s), ShortDelays);
     form->show();
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
@@ -214,7 +215,7 @@ void TestRecovery::writtenAfterAPauseNeverOnTheKeystroke()
     TypeInto(*form, u"abc"_s);
     QCOMPARE(RecoveryFiles(), QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 3000);
-    QVERIFY2(clock.elapsed() <= 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() <= ShortDelays.recoveryMs + 1000, qPrintable(QString::number(clock.elapsed())));
     const auto doc = ov::DecodeRecovery(ReadFile(QDir(DataFolder()).filePath(RecoveryFiles()[0])).toStdString());
     QVERIFY(doc);
     QCOMPARE(QString::fromStdString(doc->name), u"Без имени.ov"_s);
@@ -278,13 +279,13 @@ void TestRecovery::discardedWhileBeingPutAside()
     TypeInto(*form, u"more"_s);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < Recovery::DelayMs + 20)
+    while (clock.elapsed() < ShortDelays.recoveryMs + 20)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     boxes.answers << QMessageBox::No;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QCOMPARE(form->editor->toPlainText(), QString());
     QCOMPARE(RecoveryFiles(), QStringList());
-    QTest::qWait(1000);
+    QTest::qWait(10 * ShortDelays.recoveryMs);
     QCOMPARE(RecoveryFiles(), QStringList());
 }
 
@@ -316,9 +317,9 @@ void TestRecovery::leftoverIsOffered()
                              "Файл: /home/u/Страница.ov\nВремя: 08.03.2026 14:05"_s;
     QVERIFY2(boxes.seen == QStringList{question}, qPrintable(boxes.seen.join(u'|')));
     QCOMPARE(boxes.defaults, QList{QMessageBox::Yes});
-    QCOMPARE(form->Memo1->toPlainText(), text);
+    QCOMPARE(form->editor->toPlainText(), text);
     const bool restored = !text.isEmpty();
-    QCOMPARE(form->Memo1->document()->isModified(), restored);
+    QCOMPARE(form->editor->document()->isModified(), restored);
     QCOMPARE(form->windowTitle(), restored ? u"Страница.ov - Orvanta Page Editor"_s : u"Без имени.ov - Orvanta Page Editor"_s);
     QCOMPARE(QFileInfo::exists(leftover), answer == QMessageBox::Cancel);
     // A restored text is kept aside again at once, by this copy; a text kept for later stays.
@@ -342,14 +343,14 @@ void TestRecovery::restoredTextUndoesToTheFile()
     form->OpenAtStart({});
     QCOMPARE(RawText(*form), u"kept\ntext"_s);
     QCOMPARE(RecoveryFiles().size(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
+    QTRY_COMPARE(QApplication::focusWidget(), form->editor);
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(RawText(*form), FileText);
-    QVERIFY(!form->Memo1->document()->isModified());
+    QVERIFY(!form->editor->document()->isModified());
     QTRY_COMPARE(RecoveryFiles().size(), 0);
     Press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(RawText(*form), u"kept\ntext"_s);
-    QVERIFY(form->Memo1->document()->isModified());
+    QVERIFY(form->editor->document()->isModified());
     QTRY_COMPARE(RecoveryFiles().size(), 1);
 }
 
@@ -391,9 +392,9 @@ void TestRecovery::recoveryAfterKill()
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].contains(u"Файл: "_s + path), qPrintable(boxes.seen[0]));
     QCOMPARE(RawText(*after), u"typed\n"_s + FileText);
-    QCOMPARE(after->FileName, path);
-    QCOMPARE(after->StatusBar1->panelText(0), path);
-    QVERIFY(after->Memo1->document()->isModified());
+    QCOMPARE(after->documents->FileName(), path);
+    QCOMPARE(after->statusPanels->panelText(0), path);
+    QVERIFY(after->editor->document()->isModified());
     QCOMPARE(ReadFile(path), FileBytes);
     QVERIFY(!RecoveryFiles().contains(childFile));
 }

@@ -2,7 +2,9 @@
 // way the program reads or writes the editor's text and comes out as it went in: the no-break
 // space (0xA0) stays one, and so does every other.
 
+#include "document/DocumentCommands.h"
 #include "FreshForm.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "ModalAnswer.h"
 
@@ -107,7 +109,7 @@ void TestTextPaths::init()
 {
     fresh_ = std::make_unique<FreshForm>();
     form_ = fresh_->form.get();
-    memo_ = form_->Memo1;
+    memo_ = form_->editor;
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     const QString in = dir_.filePath(u"in.ov"_s);
@@ -118,7 +120,7 @@ void TestTextPaths::init()
     QCOMPARE(QApplication::focusWidget(), memo_);
     AnswerFileDialog(form_, in);
     Press(Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(form_->FileName, in);
+    QCOMPARE(form_->documents->FileName(), in);
     // The offscreen platform does not give the window back its activation after a dialog.
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
@@ -141,7 +143,7 @@ QByteArray TestTextPaths::SavedAs()
     const QString out = dir_.filePath(u"out.ov"_s);
     QFile::remove(out);
     AnswerFileDialog(form_, out);
-    form_->Item("saveas1")->trigger(); // the item has no key
+    Item(*form_, "saveas1")->trigger(); // the item has no key
     return Read(out);
 }
 
@@ -181,7 +183,7 @@ QByteArray TestTextPaths::Through(Path path)
     case Save: return SavedAs();
     case CopyAllClipboard:
     case CopyAllSave:
-        form_->Item("N5")->trigger(); // the item has no key
+        Item(*form_, "N5")->trigger(); // the item has no key
         return path == CopyAllSave ? SavedAs() : Clipboard();
     case Copy:
         Press(Qt::Key_A, Qt::ControlModifier);

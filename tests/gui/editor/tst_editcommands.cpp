@@ -1,6 +1,7 @@
 #include "FreshForm.h"
 #include "editor/TMemo.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -46,7 +47,7 @@ void TestEditCommands::init()
     fresh_ = std::make_unique<FreshForm>();
     QVERIFY(fresh_->exposed);
     form_ = fresh_->form.get();
-    memo_ = form_->Memo1;
+    memo_ = form_->editor;
     memo_->setFocus();
 }
 
@@ -81,7 +82,7 @@ void TestEditCommands::items()
     memo_->setPlainText(u"abc"_s);
     Select(memo_, 1, 2);
     QGuiApplication::clipboard()->setText(u"Z"_s);
-    form_->Item(item.toLatin1().constData())->trigger();
+    Item(*form_, item.toLatin1().constData())->trigger();
     QCOMPARE(memo_->toPlainText(), text);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(memo_->textCursor().selectedText(), selected);
@@ -91,14 +92,14 @@ void TestEditCommands::items()
 void TestEditCommands::readOnlyStopsCutPasteDeleteNotClear()
 {
     memo_->setPlainText(u"abc"_s);
-    form_->Item("readonly1")->trigger();
+    Item(*form_, "readonly1")->trigger();
     QGuiApplication::clipboard()->setText(u"Z"_s);
     for (const char* item : {"cut1", "paste1", "delete1"}) {
         Select(memo_, 1, 2);
-        form_->Item(item)->trigger();
+        Item(*form_, item)->trigger();
         QCOMPARE(memo_->toPlainText(), u"abc"_s);
     }
-    form_->Item("clear1")->trigger();
+    Item(*form_, "clear1")->trigger();
     QCOMPARE(memo_->toPlainText(), QString());
 }
 
@@ -107,8 +108,8 @@ void TestEditCommands::contextItemsWalkTheHistory()
     QTest::keyClicks(memo_, u"one"_s);
     QTest::keyClick(memo_, Qt::Key_Home);
     QTest::keyClicks(memo_, u"two "_s); // one run of typing, one step
-    QAction* undo = form_->Item("N24");
-    QAction* redo = form_->Item("redo2");
+    QAction* undo = Item(*form_, "N24");
+    QAction* redo = Item(*form_, "redo2");
     undo->trigger();
     QCOMPARE(memo_->toPlainText(), u"one"_s);
     undo->trigger(); // and the step before it
@@ -150,7 +151,7 @@ void TestEditCommands::insertAtCaretIsOneStep()
     QTest::keyClick(memo_, Qt::Key_Left, Qt::ShiftModifier);
     memo_->InsertAtCaret(u"^br^"_s);
     QCOMPARE(memo_->toPlainText(), u"a^br^"_s);
-    form_->Item("undo1")->trigger();
+    Item(*form_, "undo1")->trigger();
     QCOMPARE(memo_->toPlainText(), u"ab"_s);
     QCOMPARE(memo_->textCursor().selectedText(), u"b"_s);
 }
@@ -159,18 +160,18 @@ void TestEditCommands::copyAllKeepsTextAndMovesCaretToEnd()
 {
     memo_->setPlainText(u"first\nsecond"_s);
     Select(memo_, 0, 3);
-    form_->Item("N5")->trigger();
+    Item(*form_, "N5")->trigger();
     QCOMPARE(memo_->toPlainText(), u"first\nsecond"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"first\nsecond"_s);
     QVERIFY(!memo_->textCursor().hasSelection());
     QCOMPARE(memo_->textCursor().position(), 12);
-    QVERIFY(!form_->Item("undo1")->isEnabled()); // the text did not change: no step to take back
+    QVERIFY(!Item(*form_, "undo1")->isEnabled()); // the text did not change: no step to take back
 }
 
 void TestEditCommands::copyAllOnEmptyEditorLeavesItEmpty()
 {
     QGuiApplication::clipboard()->setText(u"old clipboard"_s);
-    form_->Item("N5")->trigger();
+    Item(*form_, "N5")->trigger();
     QCOMPARE(memo_->toPlainText(), QString());
 }
 

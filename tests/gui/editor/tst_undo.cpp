@@ -4,6 +4,7 @@
 #include "editor/TMemo.h"
 #include "FreshForm.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "TestFiles.h"
 #include "UserActions.h"
@@ -195,7 +196,7 @@ const std::vector<Script>& Scripts()
 // The text with its no-break spaces as they are and '\n' between lines.
 QString RawText(const TForm1& form)
 {
-    return form.Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return form.editor->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 } // namespace
@@ -226,21 +227,21 @@ void TestUndo::keysTakeEditsBackAndDoThemAgain()
     FreshForm fresh;
     TForm1& form = *fresh.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QVERIFY(form.Documents->OpenFile(path));
+    QVERIFY(form.documents->OpenFile(path));
     const QString opened = RawText(form);
     row.edit(form);
     const QString edited = RawText(form);
     for (const After& after : row.presses) {
         const QString step = QKeySequence(after.key).toString() + u" to "_s + after.text;
-        QVERIFY2(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.Memo1; }), qPrintable(step));
+        QVERIFY2(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.editor; }), qPrintable(step));
         QTest::keyClick(QApplication::focusWidget(), after.key.key(), after.key.keyboardModifiers());
         const QString text = after.text == Opened ? opened : after.text == Edited ? edited : after.text;
         QVERIFY2(RawText(form) == text, qPrintable(step + u": "_s + RawText(form)));
         if (after.anchor >= 0) {
-            QCOMPARE(form.Memo1->textCursor().anchor(), after.anchor);
-            QCOMPARE(form.Memo1->textCursor().position(), after.caret);
+            QCOMPARE(form.editor->textCursor().anchor(), after.anchor);
+            QCOMPARE(form.editor->textCursor().position(), after.caret);
         }
-        QCOMPARE(form.Memo1->document()->isModified(), after.changed);
+        QCOMPARE(form.editor->document()->isModified(), after.changed);
     }
     QVERIFY2(boxes.seen.size() <= 1, qPrintable(boxes.seen.join(u'|'))); // Replace All's count
 }
@@ -252,8 +253,8 @@ void TestUndo::itemsAreGreyedWithNothingToDo()
     TForm1& form = *fresh.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const auto enabled = [&form] {
-        return QList{form.Item("undo1")->isEnabled(), form.Item("N24")->isEnabled(), form.Item("redo1")->isEnabled(),
-                     form.Item("redo2")->isEnabled()};
+        return QList{Item(form, "undo1")->isEnabled(), Item(form, "N24")->isEnabled(), Item(form, "redo1")->isEnabled(),
+                     Item(form, "redo2")->isEnabled()};
     };
     QCOMPARE(enabled(), (QList{false, false, false, false}));
     Press(Qt::Key_A);

@@ -2,6 +2,7 @@
 #include "editor/TMemo.h"
 #include "find/FindReplace.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ void TestFindReplace::init()
     fresh_ = std::make_unique<FreshForm>();
     QVERIFY(fresh_->exposed);
     form_ = fresh_->form.get();
-    memo_ = form_->Memo1;
+    memo_ = form_->editor;
     memo_->setFocus();
 }
 
@@ -87,7 +88,7 @@ void TestFindReplace::findItemsOpenTheFindDialog()
 {
     QFETCH(QString, item);
     memo_->setPlainText(u"abc"_s);
-    form_->Item(item.toLatin1().constData())->trigger();
+    Item(*form_, item.toLatin1().constData())->trigger();
     QVERIFY(Find()->isVisible());
     QVERIFY(!Find()->isModal());
     QVERIFY(Find()->Up->isChecked());
@@ -139,7 +140,7 @@ void TestFindReplace::firstSearchGoesUpwardsAndStopsAtTheStart()
 {
     memo_->setPlainText(u"cat\ncat cat"_s);
     PlaceCaret(memo_, 11);
-    form_->Item("find1")->trigger();
+    Item(*form_, "find1")->trigger();
     Find()->FindText->setText(u"CAT"_s);
     MessageBoxCatcher boxes;
     for (const QString& expected : {u"8-11"_s, u"4-7"_s, u"0-3"_s}) {
@@ -155,7 +156,7 @@ void TestFindReplace::firstSearchGoesUpwardsAndStopsAtTheStart()
 void TestFindReplace::downwardsWithMatchCaseAndWholeWord()
 {
     memo_->setPlainText(u"Cat cats cat Cat"_s);
-    form_->Item("find1")->trigger();
+    Item(*form_, "find1")->trigger();
     Find()->FindText->setText(u"Cat"_s);
     Find()->Down->setChecked(true);
     Find()->MatchCase->setChecked(true);
@@ -167,13 +168,13 @@ void TestFindReplace::downwardsWithMatchCaseAndWholeWord()
 
 void TestFindReplace::dialogRemembersTextAndOptions()
 {
-    form_->Item("find1")->trigger();
+    Item(*form_, "find1")->trigger();
     Find()->FindText->setText(u"мир"_s);
     Find()->Down->setChecked(true);
     Find()->WholeWord->setChecked(true);
     Find()->findChild<QPushButton*>(u"CancelButton"_s)->click();
     QVERIFY(!Find()->isVisible());
-    form_->Item("findnext1")->trigger();
+    Item(*form_, "findnext1")->trigger();
     QVERIFY(Find()->isVisible());
     QCOMPARE(Find()->FindText->text(), u"мир"_s);
     QVERIFY(Find()->Down->isChecked());
@@ -186,7 +187,7 @@ void TestFindReplace::matchIsScrolledIntoView()
     lines[250] = u"needle"_s;
     memo_->setPlainText(lines.join(u'\n'));
     PlaceCaret(memo_, 0);
-    form_->Item("find1")->trigger();
+    Item(*form_, "find1")->trigger();
     Find()->FindText->setText(u"needle"_s);
     Find()->Down->setChecked(true);
     QTest::mouseClick(Find()->FindNextButton, Qt::LeftButton);
@@ -197,7 +198,7 @@ void TestFindReplace::matchIsScrolledIntoView()
 void TestFindReplace::replaceWithNothingSelectedFindsReplacesAndMovesOn()
 {
     memo_->setPlainText(u"cat cat cat"_s);
-    form_->Item("replace1")->trigger();
+    Item(*form_, "replace1")->trigger();
     QVERIFY(Replace()->isVisible());
     QVERIFY(!Replace()->isModal());
     Replace()->FindText->setText(u"cat"_s);
@@ -218,7 +219,7 @@ void TestFindReplace::replaceWithNothingSelectedFindsReplacesAndMovesOn()
 void TestFindReplace::replaceLeavesASelectionThatIsNotTheSearchText()
 {
     memo_->setPlainText(u"dog CAT"_s);
-    form_->Item("replace1")->trigger();
+    Item(*form_, "replace1")->trigger();
     Replace()->FindText->setText(u"cat"_s);
     Replace()->ReplaceText->setText(u"x"_s);
     QTextCursor cursor = memo_->textCursor();
@@ -238,14 +239,14 @@ void TestFindReplace::replaceAllFromMidText()
 {
     memo_->setPlainText(u"cat cat cat Cat"_s);
     PlaceCaret(memo_, 5);
-    form_->Item("replace1")->trigger();
+    Item(*form_, "replace1")->trigger();
     Replace()->FindText->setText(u"cat"_s);
     Replace()->ReplaceText->setText(u"dog"_s);
     MessageBoxCatcher boxes;
     QTest::mouseClick(Replace()->ReplaceAllButton, Qt::LeftButton);
     QCOMPARE(memo_->toPlainText(), u"cat cat dog dog"_s);
     QCOMPARE(boxes.seen, QStringList{u"Replace: 2 occurence(s) of 'cat' were replaced"_s});
-    form_->Item("undo1")->trigger(); // one edit for Undo
+    Item(*form_, "undo1")->trigger(); // one edit for Undo
     QCOMPARE(memo_->toPlainText(), u"cat cat cat Cat"_s);
 }
 
@@ -253,7 +254,7 @@ void TestFindReplace::replaceAllWithNoMatch()
 {
     memo_->setPlainText(u"cat"_s);
     PlaceCaret(memo_, 1);
-    form_->Item("replace1")->trigger();
+    Item(*form_, "replace1")->trigger();
     Replace()->FindText->setText(u"cat"_s);
     MessageBoxCatcher boxes;
     QTest::mouseClick(Replace()->ReplaceAllButton, Qt::LeftButton);

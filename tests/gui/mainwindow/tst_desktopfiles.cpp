@@ -1,3 +1,5 @@
+#include "document/DocumentCommands.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "editor/TMemo.h"
 #include "GuiTestMain.h"
@@ -66,7 +68,7 @@ struct Fixture {
     {
         form->activateWindow();
         QTRY_VERIFY(form->isActiveWindow());
-        QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(form->editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
 
@@ -95,7 +97,7 @@ struct Fixture {
     {
         QMimeData data;
         data.setUrls(urls);
-        QWidget* target = form->Memo1->viewport();
+        QWidget* target = form->editor->viewport();
         const QPoint at(10, 10);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -107,10 +109,10 @@ struct Fixture {
 
     QStringList RecentMenu() const
     {
-        QMenu* file = form->Item("file1")->menu();
+        QMenu* file = Item(*form, "file1")->menu();
         emit file->aboutToShow();
         QStringList paths;
-        for (QAction* action : form->Item("recent1")->menu()->actions())
+        for (QAction* action : Item(*form, "recent1")->menu()->actions())
             paths << action->text();
         return paths;
     }
@@ -126,7 +128,7 @@ struct Fixture {
 
 QString Names(const TForm1& form)
 {
-    return form.windowTitle() + u'|' + form.StatusBar1->panelText(0) + u'|' + form.FileName;
+    return form.windowTitle() + u'|' + form.statusPanels->panelText(0) + u'|' + form.documents->FileName();
 }
 
 QString NamesOf(const QString& path)
@@ -176,8 +178,8 @@ void TestDesktopFiles::commandLineFile()
     f.form->OpenAtStart(argument);
     QDir::setCurrent(current);
     const QString path = f.Path(argument);
-    QCOMPARE(f.form->Memo1->toPlainText(), text);
-    QVERIFY(!f.form->Memo1->document()->isModified());
+    QCOMPARE(f.form->editor->toPlainText(), text);
+    QVERIFY(!f.form->editor->document()->isModified());
     if (error.isEmpty()) {
         QCOMPARE(f.boxes.seen, QStringList());
         QCOMPARE(Names(*f.form), NamesOf(path));
@@ -213,8 +215,8 @@ void TestDesktopFiles::droppedDocument()
     // The editor itself takes any other drop, as text.
     QVERIFY(f.Drop({QUrl(u"https://example.org/a.ov"_s), QUrl::fromLocalFile(f.Path(dropped))}));
     QCOMPARE(f.boxes.seen.size(), answers.size());
-    QCOMPARE(f.form->FileName == f.Path(dropped), opened);
-    const QString text = f.form->Memo1->toPlainText();
+    QCOMPARE(f.form->documents->FileName() == f.Path(dropped), opened);
+    const QString text = f.form->editor->toPlainText();
     if (opened)
         QCOMPARE(text, u"dropped"_s);
     else if (dropped.endsWith(u".OV"))
@@ -229,7 +231,7 @@ void TestDesktopFiles::recentListKeptAndTrimmed()
     QVERIFY(f.active);
     WriteFile(f.Settings(), "[Position]\r\nLeft=0x10\r\n[Other]\r\nKey=1\r\n");
     QCOMPARE(f.RecentMenu(), QStringList());
-    QVERIFY(!f.form->Item("recent1")->isEnabled());
+    QVERIFY(!Item(*f.form, "recent1")->isEnabled());
     QStringList paths;
     for (int i = 1; i <= 9; ++i) {
         paths.prepend(f.Path(u"page %1 & more.ov"_s.arg(i)));
@@ -246,7 +248,7 @@ void TestDesktopFiles::recentListKeptAndTrimmed()
     for (const QString& path : expected)
         shown << QString(path).replace(u'&', u"&&"_s);
     QCOMPARE(f.RecentMenu(), shown);
-    QVERIFY(f.form->Item("recent1")->isEnabled());
+    QVERIFY(Item(*f.form, "recent1")->isEnabled());
 
     QByteArray ini = "[Position]\r\nLeft=0x10\r\n[Other]\r\nKey=1\r\n[RecentFiles]\r\n";
     for (int i = 0; i < 8; ++i)
@@ -269,7 +271,7 @@ void TestDesktopFiles::missingRecentFileIsDropped()
     f.Key(Qt::Key_N);
     QCOMPARE(f.RecentMenu(), (QStringList{gone, kept}));
 
-    QMenu* recent = f.form->Item("recent1")->menu();
+    QMenu* recent = Item(*f.form, "recent1")->menu();
     recent->popup(f.form->mapToGlobal(QPoint(20, 20)));
     QTRY_VERIFY(recent->isVisible());
     QTest::keyClick(recent, Qt::Key_Down);
@@ -278,14 +280,14 @@ void TestDesktopFiles::missingRecentFileIsDropped()
     QCOMPARE(f.boxes.seen[0],
              u"Orvanta Page Editor: Файл \"%1\" не найден. Он убран из списка последних файлов."_s.arg(gone));
     QCOMPARE(f.RecentMenu(), QStringList{kept});
-    QVERIFY(f.form->Memo1->toPlainText().isEmpty());
+    QVERIFY(f.form->editor->toPlainText().isEmpty());
 
     recent->popup(f.form->mapToGlobal(QPoint(20, 20)));
     QTRY_VERIFY(recent->isVisible());
     QTest::keyClick(recent, Qt::Key_Down);
     QTest::keyClick(recent, Qt::Key_Return);
-    QTRY_COMPARE(f.form->Memo1->toPlainText(), u"kept"_s);
-    QCOMPARE(f.form->FileName, kept);
+    QTRY_COMPARE(f.form->editor->toPlainText(), u"kept"_s);
+    QCOMPARE(f.form->documents->FileName(), kept);
 }
 
 void TestDesktopFiles::outsideChangeQuestion_data()
@@ -322,8 +324,8 @@ void TestDesktopFiles::outsideChangeQuestion()
     QCOMPARE(f.boxes.seen.size(), 1);
     QCOMPARE(f.boxes.seen[0].contains(u"текст здесь тоже изменён"_s), changedHere);
     QCOMPARE(f.boxes.defaults, QList{defaultButton});
-    QCOMPARE(f.form->Memo1->toPlainText(), text);
-    QCOMPARE(f.form->Memo1->document()->isModified(), text == u"typed mine");
+    QCOMPARE(f.form->editor->toPlainText(), text);
+    QCOMPARE(f.form->editor->document()->isModified(), text == u"typed mine");
     // The same outside version is not asked about twice.
     f.Reactivate();
     QCOMPARE(f.boxes.seen.size(), 1);
@@ -337,8 +339,8 @@ void TestDesktopFiles::fileDeletedOnDiskKeepsText()
     QVERIFY(QFile::remove(path));
     f.Reactivate();
     QCOMPARE(f.boxes.seen, QStringList());
-    QCOMPARE(f.form->Memo1->toPlainText(), u"text"_s);
-    QVERIFY(f.form->Memo1->document()->isModified());
+    QCOMPARE(f.form->editor->toPlainText(), u"text"_s);
+    QVERIFY(f.form->editor->document()->isModified());
     f.Key(Qt::Key_S);
     QCOMPARE(ReadFile(path), "text"_ba);
 }
@@ -367,7 +369,7 @@ void TestDesktopFiles::saveAsksBeforeReplacingOutsideChange()
     QVERIFY2(f.boxes.seen[0].contains(u"изменён другой программой"_s), qPrintable(f.boxes.seen[0]));
     QCOMPARE(f.boxes.defaults, QList{QMessageBox::No});
     QCOMPARE(ReadFile(path), file);
-    QCOMPARE(f.form->Memo1->document()->isModified(), file == "outside");
+    QCOMPARE(f.form->editor->document()->isModified(), file == "outside");
     // Once saved, the file is this program's version again: the next save asks nothing.
     if (file != "outside") {
         f.Type(u"!"_s);

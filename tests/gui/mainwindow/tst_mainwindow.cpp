@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "lexer/Lexer.h"
 #include "mainwindow/OVEditor.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "widgets/PanelStatusBar.h"
 
@@ -120,8 +121,8 @@ QList<QAction*> ItemsOf(const TForm1& form, const QString& menu)
     if (menu == u"MainMenu1"_s)
         return form.menuBar()->actions();
     if (menu == u"PopupMenu1"_s)
-        return form.PopupMenu1->actions();
-    return form.Item(menu.toLatin1().constData())->menu()->actions();
+        return form.contextMenu->actions();
+    return Item(form, menu.toLatin1().constData())->menu()->actions();
 }
 
 // Counts paint events of one widget.
@@ -211,11 +212,11 @@ void TestMainWindow::startUp()
 {
     TForm1& form = *form_;
     QCOMPARE(form.windowTitle(), u"Без имени.ov - Orvanta Page Editor"_s);
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
-    QCOMPARE(form.StatusBar1->panelText(0), u"Без имени.ov"_s);
-    QCOMPARE(form.StatusBar1->panelText(1), u"1"_s);
-    QCOMPARE(form.StatusBar1->panelText(2), u"0"_s);
-    QCOMPARE(form.Memo1->StatusLink(), form.StatusBar1);
+    QCOMPARE(form.pages->currentWidget(), form.editorPage);
+    QCOMPARE(form.statusPanels->panelText(0), u"Без имени.ov"_s);
+    QCOMPARE(form.statusPanels->panelText(1), u"1"_s);
+    QCOMPARE(form.statusPanels->panelText(2), u"0"_s);
+    QCOMPARE(form.editor->StatusLink(), form.statusPanels);
 }
 
 void TestMainWindow::menuItems_data()
@@ -263,10 +264,10 @@ void TestMainWindow::menusHoldNothingElse()
 void TestMainWindow::switchesAreCheckedAtDesign()
 {
     for (const char* name : {"WordWrap1", "browser1", "visstbar1"})
-        QVERIFY2(form_->Item(name)->isChecked(), name);
+        QVERIFY2(Item(*form_, name)->isChecked(), name);
     for (const char* name : {"readonly1", "preview1"}) {
-        QVERIFY2(form_->Item(name)->isCheckable(), name);
-        QVERIFY2(!form_->Item(name)->isChecked(), name);
+        QVERIFY2(Item(*form_, name)->isCheckable(), name);
+        QVERIFY2(!Item(*form_, name)->isChecked(), name);
     }
 }
 
@@ -275,10 +276,10 @@ void TestMainWindow::altFRunsFindNeverFont()
     TForm1& form = *form_;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setFocus();
-    QSignalSpy find(form.Item("find1"), &QAction::triggered);
-    QSignalSpy font(form.Item("N3"), &QAction::triggered);
-    QTest::keyClick(form.Memo1, Qt::Key_F, Qt::AltModifier);
+    form.editor->setFocus();
+    QSignalSpy find(Item(form, "find1"), &QAction::triggered);
+    QSignalSpy font(Item(form, "N3"), &QAction::triggered);
+    QTest::keyClick(form.editor, Qt::Key_F, Qt::AltModifier);
     QCOMPARE(find.count(), 1);
     QCOMPARE(font.count(), 0);
 }
@@ -286,7 +287,7 @@ void TestMainWindow::altFRunsFindNeverFont()
 void TestMainWindow::pagesAndKeywordList()
 {
     TForm1& form = *form_;
-    QTabWidget* pages = form.PageControl1;
+    QTabWidget* pages = form.pages;
     QCOMPARE(pages->count(), 3);
     const QStringList names{u"TabSheet1"_s, u"TabSheet2"_s, u"TabSheet3"_s};
     const QStringList captions{u"Синтаксис"_s, u" Редактор "_s, u" Браузер "_s};
@@ -295,12 +296,12 @@ void TestMainWindow::pagesAndKeywordList()
         QCOMPARE(pages->tabText(i), captions[i]);
         QCOMPARE(pages->isTabVisible(i), i != 0);
     }
-    QVERIFY(form.TabSheet2->isAncestorOf(form.Memo1));
+    QVERIFY(form.editorPage->isAncestorOf(form.editor));
 
-    QCOMPARE(form.KeywordList->count(), qsizetype(ov::KeywordTable.size()));
-    for (int i = 0; i < form.KeywordList->count(); ++i)
-        QCOMPARE(form.KeywordList->item(i)->text().toStdString(), std::string(ov::KeywordTable[i]));
-    QCOMPARE(form.KeywordList->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.keywordList->count(), qsizetype(ov::KeywordTable.size()));
+    for (int i = 0; i < form.keywordList->count(); ++i)
+        QCOMPARE(form.keywordList->item(i)->text().toStdString(), std::string(ov::KeywordTable[i]));
+    QCOMPARE(form.keywordList->focusPolicy(), Qt::NoFocus);
 }
 
 // In a window wide enough for them all, every panel has its own width.
@@ -309,7 +310,7 @@ void TestMainWindow::statusPanels()
     FreshForm fresh;
     QVERIFY(fresh.exposed);
     TForm1& form = *fresh.form;
-    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> panels = form.statusPanels->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     const QList<int> widths{450, 30, 30, 50};
     const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
     QCOMPARE(panels.size(), widths.size());
@@ -329,11 +330,11 @@ void TestMainWindow::statusPanelsFitTheFirstRunWindow()
     FreshForm fresh;
     QVERIFY(fresh.exposed);
     TForm1& form = *fresh.form;
-    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> panels = form.statusPanels->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     const QList<int> widths{30, 30, 50};
     QCOMPARE_LT(form.width(), 450 + 30 + 30 + 50);
     QCoreApplication::processEvents();
-    const int gripLeft = form.StatusBar1->findChild<QSizeGrip*>()->geometry().left();
+    const int gripLeft = form.statusPanels->findChild<QSizeGrip*>()->geometry().left();
     for (int i = 1; i < panels.size(); ++i) {
         QCOMPARE(panels[i]->width(), widths[i - 1]);
         QVERIFY(panels[i]->isVisible());
@@ -351,8 +352,8 @@ void TestMainWindow::statusPanelsShowTheirWholeText()
     FreshForm fresh;
     QVERIFY(QTest::qWaitForWindowActive(fresh.form.get()));
     TForm1& form = *fresh.form;
-    const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    const auto* grip = form.StatusBar1->findChild<QSizeGrip*>();
+    const QList<QLabel*> panels = form.statusPanels->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const auto* grip = form.statusPanels->findChild<QSizeGrip*>();
     const auto tiled = [&] {
         for (int i = 1; i < panels.size(); ++i) {
             if (panels[i - 1]->geometry().right() >= panels[i]->geometry().left()
@@ -361,16 +362,16 @@ void TestMainWindow::statusPanelsShowTheirWholeText()
         }
         return true;
     };
-    form.Memo1->setPlainText(QString(123455, u'\n'));
+    form.editor->setPlainText(QString(123455, u'\n'));
     QCoreApplication::processEvents();
     const int nameWidth = panels[0]->width();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    QTRY_COMPARE(form.StatusBar1->panelText(1), u"123456"_s);
+    QTRY_COMPARE(form.statusPanels->panelText(1), u"123456"_s);
     const QLabel& row = *panels[1];
     QTRY_VERIFY(row.contentsRect().width() >= row.fontMetrics().horizontalAdvance(row.text()) && tiled());
     QCOMPARE_LT(panels[0]->width(), nameWidth);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
-    QTRY_COMPARE(form.StatusBar1->panelText(1), u"1"_s);
+    QTRY_COMPARE(form.statusPanels->panelText(1), u"1"_s);
     QTRY_COMPARE(panels[0]->width(), nameWidth);
     QCOMPARE(row.width(), 30);
     QVERIFY(tiled());
@@ -390,13 +391,13 @@ void TestMainWindow::repaintCommands()
     TForm1& form = *form_;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    PaintCounter paints(form.Memo1->viewport());
+    PaintCounter paints(form.editor->viewport());
     QTest::qWait(50);
     paints.count = 0;
     if (how == u"F4"_s)
-        QTest::keyRelease(form.Memo1, Qt::Key_F4);
+        QTest::keyRelease(form.editor, Qt::Key_F4);
     else
-        form.Item(how.toLatin1().constData())->trigger();
+        Item(form, how.toLatin1().constData())->trigger();
     QTRY_VERIFY(paints.count > 0);
 }
 
@@ -454,7 +455,7 @@ void TestMainWindow::everyShortcutRunsItsCommand()
     QTest::keyClicks(QApplication::focusWidget(), u"Go Home"_s);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(form.Memo1->textCursor().selectedText(), u"Home"_s);
+    QCOMPARE(form.editor->textCursor().selectedText(), u"Home"_s);
 
     QString seen;
     QTimer modalWatch;
@@ -465,7 +466,7 @@ void TestMainWindow::everyShortcutRunsItsCommand()
         }
     });
     modalWatch.start(10);
-    QSignalSpy ran(form.Item(item.toLatin1().constData()), &QAction::triggered);
+    QSignalSpy ran(Item(form, item.toLatin1().constData()), &QAction::triggered);
     QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     modalWatch.stop();
     for (const char* window : {"FindDialog", "ReplaceDialog"}) {
@@ -476,12 +477,12 @@ void TestMainWindow::everyShortcutRunsItsCommand()
         }
     }
     if (seen.isEmpty() && effect.startsWith(u"selected"_s))
-        seen = u"selected "_s + form.Memo1->textCursor().selectedText();
+        seen = u"selected "_s + form.editor->textCursor().selectedText();
     else if (seen.isEmpty())
-        seen = u"text %1 clipboard %2"_s.arg(form.Memo1->toPlainText(), QGuiApplication::clipboard()->text());
+        seen = u"text %1 clipboard %2"_s.arg(form.editor->toPlainText(), QGuiApplication::clipboard()->text());
     QCOMPARE(ran.count(), 1);
     QCOMPARE(seen, effect);
-    QTRY_COMPARE(QApplication::focusWidget(), form.Memo1);
+    QTRY_COMPARE(QApplication::focusWidget(), form.editor);
 }
 
 void TestMainWindow::chordsWithoutACommandTypeNothing_data()
@@ -499,7 +500,7 @@ void TestMainWindow::chordsWithoutACommandTypeNothing()
     QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
     QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
-    QCOMPARE(fresh.form->Memo1->toPlainText(), u"abc"_s);
+    QCOMPARE(fresh.form->editor->toPlainText(), u"abc"_s);
 }
 
 void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem_data()
@@ -518,12 +519,12 @@ void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem()
     TForm1& form = *fresh.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QString line = QStringList(12000, u"слово"_s).join(u' ');
-    form.Memo1->setPlainText(line);
+    form.editor->setPlainText(line);
     QString joined;
     QTimer modalWatch;
     modalWatch.callOnTimeout(this, [&] {
-        if (QApplication::activeModalWidget() == form.FinishF) {
-            joined = form.FinishF->Edit1->text();
+        if (QApplication::activeModalWidget() == form.convertDialog) {
+            joined = form.convertDialog->resultBox->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     });
@@ -532,8 +533,8 @@ void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem()
     QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     modalWatch.stop();
     // What the command saw: the selection, or the joined text the Convert dialog showed.
-    QCOMPARE(joined + form.Memo1->textCursor().selectedText(), u"Go"_s + line);
-    QCOMPARE(form.Memo1->toPlainText(), u"Go"_s + line);
+    QCOMPARE(joined + form.editor->textCursor().selectedText(), u"Go"_s + line);
+    QCOMPARE(form.editor->toPlainText(), u"Go"_s + line);
 }
 
 void TestMainWindow::shiftF10OpensTheContextMenuAtTheCaret()
@@ -543,12 +544,12 @@ void TestMainWindow::shiftF10OpensTheContextMenuAtTheCaret()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClicks(QApplication::focusWidget(), u"ab cd"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(QApplication::activePopupWidget(), form.PopupMenu1);
-    const QPoint caret = form.Memo1->viewport()->mapToGlobal(form.Memo1->cursorRect().center());
-    QCOMPARE(form.PopupMenu1->pos(), caret);
-    QTest::keyClick(form.PopupMenu1, Qt::Key_Escape);
-    QTRY_VERIFY(!form.PopupMenu1->isVisible());
-    QCOMPARE(form.Memo1->toPlainText(), u"ab cd"_s);
+    QTRY_COMPARE(QApplication::activePopupWidget(), form.contextMenu);
+    const QPoint caret = form.editor->viewport()->mapToGlobal(form.editor->cursorRect().center());
+    QCOMPARE(form.contextMenu->pos(), caret);
+    QTest::keyClick(form.contextMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!form.contextMenu->isVisible());
+    QCOMPARE(form.editor->toPlainText(), u"ab cd"_s);
 }
 
 void TestMainWindow::keysHeldOnALongLineLandWhereTyped_data()
@@ -586,7 +587,7 @@ void TestMainWindow::keysHeldOnALongLineLandWhereTyped()
     TForm1& form = *fresh.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QString line = u"mark "_s + QStringList(10000, u"слово"_s).join(u' ') + u" mark"_s;
-    form.Memo1->setPlainText(line);
+    form.editor->setPlainText(line);
     for (auto [key, dialog] : {std::pair(Qt::Key_R, "ReplaceDialog"), std::pair(Qt::Key_F, "FindDialog")}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         QVERIFY(QTest::qWaitForWindowActive(Dialog(form, dialog)));
@@ -596,9 +597,9 @@ void TestMainWindow::keysHeldOnALongLineLandWhereTyped()
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
-    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
-    const int at = form.Memo1->textCursor().position();
+    QCOMPARE(QApplication::focusWidget(), form.editor);
+    QTest::mouseClick(form.editor->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    const int at = form.editor->textCursor().position();
     QVERIFY(at > 4 && at < line.size() - 4);
 
     MessageBoxCatcher boxes;
@@ -606,8 +607,8 @@ void TestMainWindow::keysHeldOnALongLineLandWhereTyped()
     interruption.act(form);
     QTest::qWait(20);
     const QString expected = interruption.text(QString(line).insert(at, u"abc"_s));
-    QCOMPARE(form.Memo1->toPlainText(), expected);
-    const QTextCursor cursor = form.Memo1->textCursor();
+    QCOMPARE(form.editor->toPlainText(), expected);
+    const QTextCursor cursor = form.editor->textCursor();
     QCOMPARE(std::pair(cursor.selectionStart(), cursor.selectionEnd()), interruption.selection(expected));
 }
 

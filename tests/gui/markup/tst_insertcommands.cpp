@@ -4,6 +4,7 @@
 #include "markup/ImageLinkForm.h"
 #include "markup/LinkForm.h"
 #include "markup/RunLineForm.h"
+#include "MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,7 +205,7 @@ private:
     // Sets the editor to "Go Home now" with `selected` (a word of it, or nothing) selected.
     void SetText(const QString& selected);
     QString InsertThrough(const char* item, const QStringList& fills);
-    QString MemoText() const { return form_->Memo1->toPlainText(); }
+    QString MemoText() const { return form_->editor->toPlainText(); }
     // Presses `key` in the editor, or chooses `item` when the key is empty, and hands the dialog
     // that opens to `act`; false when none opens.
     bool OpenByKey(const QString& item, const QKeySequence& key, const std::function<void(QWidget*)>& act);
@@ -232,7 +233,7 @@ void TestInsertCommands::cleanup()
 
 void TestInsertCommands::SetText(const QString& selected)
 {
-    TMemo* memo = form_->Memo1;
+    TMemo* memo = form_->editor;
     memo->setPlainText(Before + u"Home"_s + After);
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(int(Before.size()));
@@ -244,8 +245,8 @@ void TestInsertCommands::SetText(const QString& selected)
 // Opens the item's dialog, checks the selection arrived, fills it and presses "OK".
 QString TestInsertCommands::InsertThrough(const char* item, const QStringList& fills)
 {
-    const QString selected = form_->Memo1->textCursor().selectedText();
-    bool opened = DriveModal([&] { form_->Item(item)->trigger(); }, [&](QWidget* dialog) {
+    const QString selected = form_->editor->textCursor().selectedText();
+    bool opened = DriveModal([&] { Item(*form_, item)->trigger(); }, [&](QWidget* dialog) {
         auto* title = dialog->findChild<QLineEdit*>(u"EditText"_s);
         if (!title)
             title = dialog->findChild<QLineEdit*>(u"Edit1"_s);
@@ -261,7 +262,7 @@ bool TestInsertCommands::OpenByKey(const QString& item, const QKeySequence& key,
 {
     const auto open = [&] {
         if (key.isEmpty()) // the running line has no shortcut
-            form_->Item(item.toLatin1().constData())->trigger();
+            Item(*form_, item.toLatin1().constData())->trigger();
         else
             QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     };
@@ -324,13 +325,13 @@ void TestInsertCommands::dialogInsertsOverTheSelection()
     QFETCH(QStringList, fills);
     QFETCH(QString, tag);
     QCOMPARE(InsertThrough(item.toLatin1().constData(), fills), Before + tag + After);
-    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
-    QVERIFY(!form_->Memo1->textCursor().hasSelection());
-    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+    QCOMPARE(form_->editor->textCursor().position(), int(Before.size() + tag.size()));
+    QVERIFY(!form_->editor->textCursor().hasSelection());
+    QTRY_COMPARE(QApplication::focusWidget(), form_->editor);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(MemoText(), Before + u"Home"_s + After);
-    QCOMPARE(form_->Memo1->textCursor().selectionStart(), int(Before.size()));
-    QCOMPARE(form_->Memo1->textCursor().selectionEnd(), int(Before.size() + 4));
+    QCOMPARE(form_->editor->textCursor().selectionStart(), int(Before.size()));
+    QCOMPARE(form_->editor->textCursor().selectionEnd(), int(Before.size() + 4));
 }
 
 void TestInsertCommands::cancelLeavesTheText_data()
@@ -347,7 +348,7 @@ void TestInsertCommands::cancelLeavesTheText()
 {
     QFETCH(QString, item);
     QFETCH(bool, closeBox);
-    QVERIFY(DriveModal([&] { form_->Item(item.toLatin1().constData())->trigger(); }, [&](QWidget* dialog) {
+    QVERIFY(DriveModal([&] { Item(*form_, item.toLatin1().constData())->trigger(); }, [&](QWidget* dialog) {
         for (auto* edit : dialog->findChildren<QLineEdit*>())
             Type(edit, u"^x^"_s);
         if (closeBox)
@@ -356,7 +357,7 @@ void TestInsertCommands::cancelLeavesTheText()
             QTest::mouseClick(dialog->findChild<QPushButton*>(u"Button2"_s), Qt::LeftButton);
     }));
     QCOMPARE(MemoText(), Before + u"Home"_s + After);
-    QCOMPARE(form_->Memo1->textCursor().selectedText(), u"Home"_s);
+    QCOMPARE(form_->editor->textCursor().selectedText(), u"Home"_s);
 }
 
 void TestInsertCommands::fieldsPersistButTheTitle_data()
@@ -391,7 +392,7 @@ void TestInsertCommands::fieldsPersistButTheTitle()
     const QByteArray name = item.toLatin1();
     InsertThrough(name.constData(), fills);
     SetText({});
-    QVERIFY(DriveModal([&] { form_->Item(name.constData())->trigger(); }, [&](QWidget* dialog) {
+    QVERIFY(DriveModal([&] { Item(*form_, name.constData())->trigger(); }, [&](QWidget* dialog) {
         for (const QString& expected : reopened) {
             auto* field = dialog->findChild<QWidget*>(expected.section(u'=', 0, 0));
             QCOMPARE(Read(field), expected.section(u'=', 1));
@@ -401,7 +402,7 @@ void TestInsertCommands::fieldsPersistButTheTitle()
 
 void TestInsertCommands::radioButtonsPutTheirPrefix()
 {
-    TLinkF* link = form_->LinkF;
+    TLinkF* link = form_->linkDialog;
     link->show();
     Type(link->EditLink, u"http://typed.example"_s);
     QTest::mouseClick(link->RadioButton2, Qt::LeftButton, {}, QPoint(5, link->RadioButton2->height() / 2));
@@ -436,7 +437,7 @@ void TestInsertCommands::prompts()
     QFETCH(QString, label);
     QFETCH(QString, value);
     QFETCH(QString, tag);
-    QVERIFY(DriveModal([&] { form_->Item(item.toLatin1().constData())->trigger(); }, [&](QWidget* window) {
+    QVERIFY(DriveModal([&] { Item(*form_, item.toLatin1().constData())->trigger(); }, [&](QWidget* window) {
         auto* prompt = qobject_cast<QInputDialog*>(window);
         QVERIFY(prompt);
         QCOMPARE(prompt->windowTitle(), caption);
@@ -448,12 +449,12 @@ void TestInsertCommands::prompts()
         prompt->accept();
     }));
     QCOMPARE(MemoText(), Before + tag + After);
-    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size() + tag.size()));
+    QCOMPARE(form_->editor->textCursor().position(), int(Before.size() + tag.size()));
 }
 
 void TestInsertCommands::promptCancelled()
 {
-    QVERIFY(DriveModal([&] { form_->Item("N13")->trigger(); }, [](QWidget* window) {
+    QVERIFY(DriveModal([&] { Item(*form_, "N13")->trigger(); }, [](QWidget* window) {
         QTest::keyClicks(window->findChild<QLineEdit*>(), u"12"_s);
         qobject_cast<QDialog*>(window)->reject();
     }));
@@ -470,10 +471,10 @@ void TestInsertCommands::lineBreakKey_data()
 void TestInsertCommands::lineBreakKey()
 {
     QFETCH(int, key);
-    QTest::keyClick(form_->Memo1, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(form_->editor, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(MemoText(), Before + u"^br^"_s + After);
-    QCOMPARE(form_->Memo1->blockCount(), 1);
-    QCOMPARE(form_->Memo1->textCursor().position(), int(Before.size()) + 4);
+    QCOMPARE(form_->editor->blockCount(), 1);
+    QCOMPARE(form_->editor->textCursor().position(), int(Before.size()) + 4);
 }
 
 void TestInsertCommands::colourCommandRemembersItsColour()
@@ -486,11 +487,11 @@ void TestInsertCommands::colourCommandRemembersItsColour()
         dialog->setCurrentColor(QColor(0, 255, 0));
         dialog->accept();
     };
-    QVERIFY(DriveModal([&] { form_->Item("N32")->trigger(); }, pickGreen));
+    QVERIFY(DriveModal([&] { Item(*form_, "N32")->trigger(); }, pickGreen));
     QCOMPARE(opened, QColor(Qt::black));
     QCOMPARE(MemoText(), Before + u"00FF00"_s + After);
 
-    QVERIFY(DriveModal([&] { form_->Item("N32")->trigger(); }, [&](QWidget* window) {
+    QVERIFY(DriveModal([&] { Item(*form_, "N32")->trigger(); }, [&](QWidget* window) {
         opened = qobject_cast<QColorDialog*>(window)->currentColor();
         qobject_cast<QDialog*>(window)->reject();
     }));
@@ -500,7 +501,7 @@ void TestInsertCommands::colourCommandRemembersItsColour()
 
 void TestInsertCommands::otherColoursOpensTheColourDialog()
 {
-    TRunLineF* runLine = form_->RunLineF;
+    TRunLineF* runLine = form_->runLineDialog;
     runLine->show();
     QColor opened;
     QVERIFY(DriveModal([&] { QVERIFY(PickFromPalette(runLine->ColText, u"Другие цвета"_s)); },
@@ -524,7 +525,7 @@ void TestInsertCommands::schemeColourFollowsTheDesktop()
     QPalette scheme = original;
     scheme.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
     QApplication::setPalette(scheme);
-    TRunLineF* runLine = form_->RunLineF;
+    TRunLineF* runLine = form_->runLineDialog;
     runLine->show();
     QVERIFY(PickFromPalette(runLine->ColText, u"Текст окна"_s));
     QCOMPARE(runLine->RGBToHTML1, u"123456"_s);
@@ -538,7 +539,7 @@ void TestInsertCommands::schemeColourFollowsTheDesktop()
 
 void TestInsertCommands::buttonShowsItsColour()
 {
-    TRunLineF* runLine = form_->RunLineF;
+    TRunLineF* runLine = form_->runLineDialog;
     runLine->show();
     QCOMPARE(PixelsOf(runLine->ColBg, QColor(255, 0, 0)), 0);
     QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));
@@ -652,7 +653,7 @@ void TestInsertCommands::dialogsTakeTheKeyboard()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }));
     QCOMPARE(seen, order);
-    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->editor);
     QCOMPARE(MemoText(), Before + u"Home"_s + After);
 }
 
@@ -696,7 +697,7 @@ void TestInsertCommands::typingStraightIntoTheDialog()
     }));
     QVERIFY(closed);
     QCOMPARE(MemoText(), Before + tag + After);
-    QTRY_COMPARE(QApplication::focusWidget(), form_->Memo1);
+    QTRY_COMPARE(QApplication::focusWidget(), form_->editor);
 }
 
 // Keys that would make a tag the site does not read whole leave "OK" disabled, with the reason
@@ -806,7 +807,7 @@ void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
 {
     QFETCH(QString, item);
     QFETCH(QKeySequence, key);
-    TMemo* memo = form_->Memo1;
+    TMemo* memo = form_->editor;
     QStringList lines;
     for (int i = 0; i < 300; ++i)
         lines << u"line %1"_s.arg(i);
@@ -828,7 +829,7 @@ void TestInsertCommands::viewFollowsTheCaretAfterInsertion()
 // The user clicks into the editor, and the caret is then put in place.
 void TestInsertCommands::SetTextWithCaret(const QString& text)
 {
-    TMemo* memo = form_->Memo1;
+    TMemo* memo = form_->editor;
     memo->setPlainText(QString(text).remove(u'|'));
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTextCursor cursor = memo->textCursor();
@@ -838,7 +839,7 @@ void TestInsertCommands::SetTextWithCaret(const QString& text)
 
 bool TestInsertCommands::EditTagThrough(const std::function<void(QWidget*)>& act)
 {
-    if (QApplication::focusWidget() != form_->Memo1) {
+    if (QApplication::focusWidget() != form_->editor) {
         qWarning("the editor does not have the focus");
         return false;
     }
@@ -949,7 +950,7 @@ void TestInsertCommands::editTagOpensItsDialog()
         QTest::mouseClick(window->findChild<QPushButton*>(u"Button1"_s), Qt::LeftButton);
     }));
     QCOMPARE(MemoText(), result);
-    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+    QVERIFY(!form_->editor->textCursor().hasSelection());
 }
 
 void TestInsertCommands::editTagOpensItsPrompt_data()
@@ -1002,8 +1003,8 @@ void TestInsertCommands::editTagCancelledLeavesTextAndCaret()
         QTest::mouseClick(window->findChild<QPushButton*>(u"Button2"_s), Qt::LeftButton);
     }));
     QCOMPARE(MemoText(), text);
-    QCOMPARE(form_->Memo1->textCursor().position(), int(text.indexOf(u"me^"_s)));
-    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+    QCOMPARE(form_->editor->textCursor().position(), int(text.indexOf(u"me^"_s)));
+    QVERIFY(!form_->editor->textCursor().hasSelection());
 }
 
 void TestInsertCommands::editTagOutsideATagSaysSo_data()
@@ -1049,14 +1050,14 @@ void TestInsertCommands::editTagMakesABrokenLineBreakWhole()
     SetTextWithCaret(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(MemoText(), result);
-    QCOMPARE(form_->Memo1->textCursor().position(), int(result.indexOf(u"^br^"_s)) + 4);
+    QCOMPARE(form_->editor->textCursor().position(), int(result.indexOf(u"^br^"_s)) + 4);
 }
 
 // A click puts the caret in the tag; the context menu, opened where the platform reports a right
 // click, opens it with its item.
 void TestInsertCommands::editTagFromTheContextMenu()
 {
-    TMemo* memo = form_->Memo1;
+    TMemo* memo = form_->editor;
     memo->setPlainText(u"Go ^jpg15^Cat^ now"_s);
     QTextCursor inside = memo->textCursor();
     inside.setPosition(6);
@@ -1066,10 +1067,10 @@ void TestInsertCommands::editTagFromTheContextMenu()
     const auto openItem = [&] {
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, memo->viewport()->mapToGlobal(point));
         QApplication::sendEvent(memo->viewport(), &rightClick);
-        QMenu* menu = form_->PopupMenu1;
+        QMenu* menu = form_->contextMenu;
         if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
             return;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form_->Item("EditTag2")).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(*form_, "EditTag2")).center());
     };
     QVERIFY(DriveModal(openItem, [](QWidget* window) {
         QCOMPARE(window->objectName(), u"ImageF"_s);

@@ -63,7 +63,7 @@ private slots:
 private:
     // Puts `text` in the editor and waits for the check that follows the pause in typing.
     void SetText(const QString& text);
-    QString Count() const { return form_->StatusBar1->panelText(3); }
+    QString Count() const { return form_->statusPanels->panelText(3); }
     QImage Grab();
     QRect Box(int from, int to) const;
 
@@ -74,10 +74,10 @@ private:
 
 void TestMarkupCheck::init()
 {
-    fresh_ = std::make_unique<FreshForm>();
+    fresh_ = std::make_unique<FreshForm>(ShortDelays);
     QVERIFY(fresh_->exposed);
     form_ = fresh_->form.get();
-    memo_ = form_->Memo1;
+    memo_ = form_->editor;
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     // The user clicks into the editor before typing.
@@ -87,7 +87,7 @@ void TestMarkupCheck::init()
 
 void TestMarkupCheck::cleanup()
 {
-    form_->Memo1->document()->setModified(false);
+    form_->editor->document()->setModified(false);
     fresh_.reset();
 }
 
@@ -95,7 +95,7 @@ void TestMarkupCheck::SetText(const QString& text)
 {
     memo_->setPlainText(text);
     memo_->moveCursor(QTextCursor::Start);
-    QTest::qWait(400);
+    QTest::qWait(5 * ShortDelays.markupCheckMs);
 }
 
 QImage TestMarkupCheck::Grab()
@@ -147,7 +147,7 @@ void TestMarkupCheck::marksAndCount()
     QCOMPARE(Marks(*memo_), marks);
     QCOMPARE(Count(), count);
     // Three digits fit the panel; its tool tip says it in full.
-    auto* panel = form_->StatusBar1->findChild<QLabel*>(u"Panel3"_s);
+    auto* panel = form_->statusPanels->findChild<QLabel*>(u"Panel3"_s);
     QVERIFY(panel->fontMetrics().horizontalAdvance(u"555 ош."_s) <= panel->contentsRect().width());
     QCOMPARE(panel->toolTip(), count.isEmpty() ? QString() : u"Ошибок разметки: "_s + count.section(u' ', 0, 0));
 }
@@ -228,7 +228,7 @@ void TestMarkupCheck::nextProblemCyclesWithF8()
                                   u"^r^|Номер рубрики не число"_s};
     for (const QString& step : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-        QCOMPARE(memo_->textCursor().selectedText() + u'|' + form_->StatusBar1->currentMessage(), step);
+        QCOMPARE(memo_->textCursor().selectedText() + u'|' + form_->statusPanels->currentMessage(), step);
     }
     QCOMPARE(QApplication::focusWidget(), memo_);
     // From a caret placed by hand: the first problem at or after it.
@@ -260,7 +260,7 @@ void TestMarkupCheck::nextProblemWithNoneSaysSo()
 void TestMarkupCheck::panelsStayBesideTheMessage()
 {
     SetText(u"ok\nab ^url^^x^"_s);
-    PanelStatusBar* bar = form_->StatusBar1;
+    PanelStatusBar* bar = form_->statusPanels;
     const auto panel = [bar](int index) { return bar->findChild<QLabel*>(u"Panel%1"_s.arg(index)); };
     // Text, left edge and visibility of panels 1 to 3.
     const auto shown = [&] {

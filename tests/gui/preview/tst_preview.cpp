@@ -4,6 +4,7 @@
 #include "editor/TMemo.h"
 #include "FreshForm.h"
 #include "GuiTestMain.h"
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "preview/PreviewPane.h"
 #include "widgets/Utf16.h"
@@ -56,7 +57,7 @@ QString ShownText(const TForm1& form)
 {
     QString text;
     bool done = false;
-    form.Preview->View->page()->toPlainText([&](const QString& result) {
+    form.preview->View->page()->toPlainText([&](const QString& result) {
         text = result;
         done = true;
     });
@@ -70,7 +71,7 @@ QVariant Evaluate(const TForm1& form, const QString& script)
 {
     QVariant value;
     bool done = false;
-    form.Preview->View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+    form.preview->View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
         value = result;
         done = true;
     });
@@ -152,15 +153,15 @@ private:
 std::unique_ptr<FreshForm> TestPreview::Start()
 {
     auto fresh = std::make_unique<FreshForm>();
-    QTest::mouseClick(fresh->form->Memo1->viewport(), Qt::LeftButton);
+    QTest::mouseClick(fresh->form->editor->viewport(), Qt::LeftButton);
     return fresh;
 }
 
 void TestPreview::PressF5AndWait(TForm1& form, int timeout)
 {
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QTest::keyClick(Focused(), Qt::Key_F5);
-    if (form.Preview->IsPreviewOn())
+    if (form.preview->IsPreviewOn())
         QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), timeout);
 }
 
@@ -168,25 +169,25 @@ void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
 {
     auto fresh = Start();
     TForm1& form = *fresh->form;
-    QCOMPARE(Focused(), form.Memo1);
-    QVERIFY(!form.Preview->View->isVisible());
-    QVERIFY(!form.Item("preview1")->isChecked());
-    QCOMPARE(form.Memo1->width(), form.Preview->width());
+    QCOMPARE(Focused(), form.editor);
+    QVERIFY(!form.preview->View->isVisible());
+    QVERIFY(!Item(form, "preview1")->isChecked());
+    QCOMPARE(form.editor->width(), form.preview->width());
 
     QTest::keyClicks(Focused(), u"^r12^"_s);
     PressF5AndWait(form);
-    QVERIFY(form.Item("preview1")->isChecked());
-    QVERIFY(form.Preview->View->isVisible());
-    QCOMPARE(Focused(), form.Memo1);
-    QVERIFY(form.Memo1->mapTo(&form, QPoint(form.Memo1->width(), 0)).x()
-            < form.Preview->View->mapTo(&form, QPoint(0, 0)).x());
+    QVERIFY(Item(form, "preview1")->isChecked());
+    QVERIFY(form.preview->View->isVisible());
+    QCOMPARE(Focused(), form.editor);
+    QVERIFY(form.editor->mapTo(&form, QPoint(form.editor->width(), 0)).x()
+            < form.preview->View->mapTo(&form, QPoint(0, 0)).x());
     QCOMPARE(ShownText(form), u"рубрика 12"_s);
 
     PressF5AndWait(form);
-    QVERIFY(!form.Item("preview1")->isChecked());
-    QVERIFY(!form.Preview->View->isVisible());
-    QCOMPARE(Focused(), form.Memo1);
-    QTRY_COMPARE(form.Memo1->width(), form.Preview->width());
+    QVERIFY(!Item(form, "preview1")->isChecked());
+    QVERIFY(!form.preview->View->isVisible());
+    QCOMPARE(Focused(), form.editor);
+    QTRY_COMPARE(form.editor->width(), form.preview->width());
 }
 
 void TestPreview::previewFollowsTyping()
@@ -196,7 +197,7 @@ void TestPreview::previewFollowsTyping()
     PressF5AndWait(form);
     QTest::keyClicks(Focused(), u"Hello, ^url^http://a.b^<b>world</b>^^br^^jpg15^Cat^"_s);
     QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat"_s, LoadTimeout);
-    QCOMPARE(Focused(), form.Memo1);
+    QCOMPARE(Focused(), form.editor);
     QTest::keyClick(Focused(), Qt::Key_Return);
     QTest::keyClicks(Focused(), u"!"_s);
     QTRY_COMPARE_WITH_TIMEOUT(ShownText(form), u"Hello, <b>world</b>\njpg 15\nCat!"_s, LoadTimeout);
@@ -209,10 +210,10 @@ void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
     QString page;
     for (int line = 1; line <= 200; ++line)
         page += u"line %1^br^\n"_s.arg(line);
-    form.Memo1->setPlainText(page);
+    form.editor->setPlainText(page);
     QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
     PressF5AndWait(form);
-    QWebEnginePage* view = form.Preview->View->page();
+    QWebEnginePage* view = form.preview->View->page();
     QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() > 0, LoadTimeout); // the caret is at the end
     const qreal atEnd = view->scrollPosition().y();
 
@@ -220,7 +221,7 @@ void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
     QTRY_VERIFY_WITH_TIMEOUT(ShownText(form).endsWith(u"line 200\nmore"_s), LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() >= atEnd, LoadTimeout);
 
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(view->scrollPosition().y(), 0.0, LoadTimeout);
@@ -239,18 +240,18 @@ void TestPreview::switchAndSplitComeBackNextRun()
     auto form = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->Item("preview1")->isChecked());
-    QVERIFY(form->Preview->View->isVisible());
-    const QList<int> widths = form->Preview->sizes();
+    QVERIFY(Item(*form, "preview1")->isChecked());
+    QVERIFY(form->preview->View->isVisible());
+    const QList<int> widths = form->preview->sizes();
     QCOMPARE(qRound(100.0 * widths[0] / (widths[0] + widths[1])), 30);
 
     // The user drags the splitter handle to the middle.
-    QSplitterHandle* handle = form->Preview->handle(1);
+    QSplitterHandle* handle = form->preview->handle(1);
     const QPoint grip = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint(form->Preview->width() / 5, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(form->Preview->width() / 5, 0));
-    const int share = form->Preview->EditorShare();
+    QTest::mouseMove(handle, grip + QPoint(form->preview->width() / 5, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(form->preview->width() / 5, 0));
+    const int share = form->preview->EditorShare();
     QVERIFY2(share > 40 && share < 60, qPrintable(QString::number(share)));
     form.reset();
 
@@ -266,15 +267,15 @@ void TestPreview::linkClickOpensTheBrowserPage()
     Listener server;
     auto fresh = Start();
     TForm1& form = *fresh->form;
-    form.Memo1->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
+    form.editor->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
-    QWidget* surface = form.Preview->View->focusProxy();
+    QWidget* surface = form.preview->View->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(12, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(form.PageControl1->currentWidget(), form.TabSheet3, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.pages->currentWidget(), form.browserPage, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
-    QCOMPARE(form.Browser->IEAddress1->text(), server.Address(u"/page"_s));
-    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
+    QCOMPARE(form.browser->address->text(), server.Address(u"/page"_s));
+    QCOMPARE(form.preview->View->url(), PreviewPageUrl());
     QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
 }
 
@@ -295,17 +296,17 @@ void TestPreview::largePageIsShownWhole()
     QFETCH(QString, page);
     auto fresh = Start();
     TForm1& form = *fresh->form;
-    form.Memo1->setPlainText(page);
+    form.editor->setPlainText(page);
     PressF5AndWait(form, 10 * LoadTimeout);
     QString shown = ShownText(form);
     QVERIFY2(shown.startsWith(u"начало "_s), qPrintable(shown.left(200)));
 
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
     QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
-    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
 }
 
 void TestPreview::longPageChangesInPlace_data()
@@ -340,16 +341,16 @@ void TestPreview::longPageChangesInPlace()
     QFETCH(bool, keepsScroll);
     auto fresh = Start();
     TForm1& form = *fresh->form;
-    form.Memo1->setPlainText(NumberedPage(
+    form.editor->setPlainText(NumberedPage(
         u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20));
     PressF5AndWait(form, 10 * LoadTimeout);
-    QSignalSpy redrawn(form.Preview, &PreviewSplitter::redrawn);
+    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     place.simulate(Focused());
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
     const double scroll = SettledScroll(form);
 
     redrawn.clear();
-    QSignalSpy loads(form.Preview->View, &QWebEngineView::loadStarted);
+    QSignalSpy loads(form.preview->View, &QWebEngineView::loadStarted);
     edit.simulate(Focused());
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString body = u"document.body.innerHTML"_s;
@@ -360,9 +361,9 @@ void TestPreview::longPageChangesInPlace()
         QCOMPARE(SettledScroll(form), scroll);
 
     redrawn.clear();
-    const QString text = form.Memo1->toPlainText();
-    const QFont font = form.Memo1->font();
-    form.Preview->ShowPage(QStringView(ov::PageHtml(Utf16(text), std::size_t(form.Memo1->textCursor().position()),
+    const QString text = form.editor->toPlainText();
+    const QFont font = form.editor->font();
+    form.preview->ShowPage(QStringView(ov::PageHtml(Utf16(text), std::size_t(form.editor->textCursor().position()),
                                                     {font.family().toStdU16String(), font.pointSize()}))
                                .toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
@@ -370,7 +371,7 @@ void TestPreview::longPageChangesInPlace()
     const qsizetype differ = std::mismatch(shown.begin(), shown.end(), loaded.begin(), loaded.end()).first - shown.begin();
     QVERIFY2(shown == loaded, qPrintable(shown.mid(differ - 100, 300) + u"\n    loaded afresh:\n"_s
                                          + loaded.mid(differ - 100, 300)));
-    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
 }
 
 // The test reads where the page's boxes stand: the page must be no wider than the pane, and
@@ -396,7 +397,7 @@ void TestPreview::imageAndRunningLineStayInThePane()
     QFETCH(QString, element);
     auto fresh = Start();
     TForm1& form = *fresh->form;
-    form.Memo1->setPlainText(markup);
+    form.editor->setPlainText(markup);
     PressF5AndWait(form);
     QVERIFY(Evaluate(form, u"document.documentElement.scrollWidth <= window.innerWidth"_s).toBool());
     const QString textInView = uR"((function() {
@@ -424,18 +425,18 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
     auto fresh = Start();
     TForm1& form = *fresh->form;
     QList<QUrl> opened;
-    form.AboutF->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
+    form.aboutDialog->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
         opened += url;
         done(taken);
     });
-    form.Memo1->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
+    form.editor->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
     MessageBoxCatcher boxes;
-    QTest::mouseClick(form.Preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
+    QTest::mouseClick(form.preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
     QCOMPARE(boxes.seen, messages);
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
-    QCOMPARE(form.Preview->View->url(), PreviewPageUrl());
+    QCOMPARE(form.pages->currentWidget(), form.editorPage);
+    QCOMPARE(form.preview->View->url(), PreviewPageUrl());
 }
 
 void TestPreview::hostilePageLoadsNothing()
@@ -450,11 +451,11 @@ void TestPreview::hostilePageLoadsNothing()
         "^url^%1\"><img src=%1>^<img src='%1'>^ ^url^javascript:fetch('%1')^x^ ^jpg1^<object data=%1>^"
         "^run:Scroll:FFFFFF;background:url(%1):left:1:000000^<video src=%1>^ ^u:<embed src=%1>^"
         "^url^data:text/html,<img src=%1>^d^ ^png2:1\" style=\"background:url(%1)^t^"_s.arg(target);
-    form.Memo1->setPlainText(hostile);
+    form.editor->setPlainText(hostile);
     PressF5AndWait(form);
     QVERIFY(ShownText(form).contains(u"<script src="_s));
     QTest::qWait(1000);
-    QCOMPARE(form.Preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
     QCOMPARE(server.connections, 0);
 }
 
@@ -466,13 +467,13 @@ void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
     auto fresh = Start();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
-    QWebEngineView* view = form.Preview->View;
+    QWebEngineView* view = form.preview->View;
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    form.Preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
+    form.preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
                                .arg(server.Address(u"/image"_s))
                                .toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(form.Preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
+    QTRY_COMPARE_WITH_TIMEOUT(form.preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
                               LoadTimeout);
     QCOMPARE(view->title(), u"quiet"_s);
     QCOMPARE(server.connections, 0);

@@ -1,3 +1,4 @@
+#include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "browser/BrowserPage.h"
 #include "editor/TMemo.h"
@@ -37,15 +38,15 @@ QByteArray ReadFile(const QString& path)
 // W word wrap, B browser; every item's mark must agree with what it governs.
 QString Switches(const TForm1& form)
 {
-    const bool readOnly = form.Memo1->isReadOnly();
-    const bool statusBar = form.StatusBar1->isVisibleTo(&form);
-    const bool wordWrap = form.Memo1->lineWrapMode() != QPlainTextEdit::NoWrap;
-    const bool browser = form.PageControl1->tabBar()->isVisibleTo(&form);
-    if (form.Item("readonly1")->isChecked() != readOnly || form.Item("visstbar1")->isChecked() != statusBar
-        || form.Item("WordWrap1")->isChecked() != wordWrap || form.Item("browser1")->isChecked() != browser)
+    const bool readOnly = form.editor->isReadOnly();
+    const bool statusBar = form.statusPanels->isVisibleTo(&form);
+    const bool wordWrap = form.editor->lineWrapMode() != QPlainTextEdit::NoWrap;
+    const bool browser = form.pages->tabBar()->isVisibleTo(&form);
+    if (Item(form, "readonly1")->isChecked() != readOnly || Item(form, "visstbar1")->isChecked() != statusBar
+        || Item(form, "WordWrap1")->isChecked() != wordWrap || Item(form, "browser1")->isChecked() != browser)
         return u"marks disagree"_s;
-    const bool bothBars = form.Memo1->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
-    if (bothBars == wordWrap || form.PageControl1->currentWidget() != form.TabSheet2)
+    const bool bothBars = form.editor->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    if (bothBars == wordWrap || form.pages->currentWidget() != form.editorPage)
         return u"scroll bars or page wrong"_s;
     QString on;
     for (const auto& [letter, state] : {std::pair{u'R', readOnly}, {u'S', statusBar}, {u'W', wordWrap}, {u'B', browser}})
@@ -121,8 +122,8 @@ void TestSettings::firstRunMakesFoldersAndWritesDefaults()
         QVERIFY2(QFileInfo(config_->filePath(folder)).isDir(), qPrintable(folder));
     QCOMPARE(form->frameGeometry(), QRect(371, 328, 535, 368));
     QCOMPARE(Switches(*form), u"SWB"_s);
-    QCOMPARE(form->Memo1->font().family(), u"Lucida Console"_s);
-    QCOMPARE(form->Memo1->font().pointSize(), 10);
+    QCOMPARE(form->editor->font().family(), u"Lucida Console"_s);
+    QCOMPARE(form->editor->font().pointSize(), 10);
     form.reset();
     QCOMPARE(ReadFile(SettingsFile()),
              QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
@@ -163,44 +164,44 @@ void TestSettings::switchesToggleTheirMarkAndApply()
 {
     auto form = Start();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->Item("WordWrap1")->trigger();
+    Item(*form, "WordWrap1")->trigger();
     QCOMPARE(Switches(*form), u"SB"_s);
-    QVERIFY(form->Memo1->horizontalScrollBar()->isVisible());
-    form->Item("WordWrap1")->trigger();
-    QVERIFY(!form->Memo1->horizontalScrollBar()->isVisible());
-    form->Item("visstbar1")->trigger();
+    QVERIFY(form->editor->horizontalScrollBar()->isVisible());
+    Item(*form, "WordWrap1")->trigger();
+    QVERIFY(!form->editor->horizontalScrollBar()->isVisible());
+    Item(*form, "visstbar1")->trigger();
     QCOMPARE(Switches(*form), u"WB"_s);
-    form->Item("readonly1")->trigger();
+    Item(*form, "readonly1")->trigger();
     QCOMPARE(Switches(*form), u"RWB"_s);
-    QTest::keyClicks(form->Memo1, u"typed"_s);
-    QCOMPARE(form->Memo1->toPlainText(), QString());
-    form->Item("readonly1")->trigger();
-    QTest::keyClicks(form->Memo1, u"typed"_s);
-    QCOMPARE(form->Memo1->toPlainText(), u"typed"_s);
+    QTest::keyClicks(form->editor, u"typed"_s);
+    QCOMPARE(form->editor->toPlainText(), QString());
+    Item(*form, "readonly1")->trigger();
+    QTest::keyClicks(form->editor, u"typed"_s);
+    QCOMPARE(form->editor->toPlainText(), u"typed"_s);
 }
 
 void TestSettings::browserOffLeavesTheBrowserUnreachable()
 {
     auto form = Start();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTabWidget* pages = form->PageControl1;
-    form->Item("browser1")->trigger();
+    QTabWidget* pages = form->pages;
+    Item(*form, "browser1")->trigger();
     QCOMPARE(Switches(*form), u"SW"_s);
-    QVERIFY(form->Memo1->isVisible());
+    QVERIFY(form->editor->isVisible());
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(pages->currentWidget(), form->TabSheet2);
+        QCOMPARE(pages->currentWidget(), form->editorPage);
     }
-    pages->setCurrentWidget(form->TabSheet3); // the browser page is active at design
-    form->Item("browser1")->trigger();
+    pages->setCurrentWidget(form->browserPage); // the browser page is active at design
+    Item(*form, "browser1")->trigger();
     QCOMPARE(Switches(*form), u"SWB"_s);
     QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(pages->currentWidget(), form->TabSheet3);
+    QCOMPARE(pages->currentWidget(), form->browserPage);
     QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier); // the hidden syntax page is skipped
-    QCOMPARE(pages->currentWidget(), form->TabSheet2);
-    QVERIFY(pages->isTabVisible(pages->indexOf(form->TabSheet2)));
-    QVERIFY(pages->isTabVisible(pages->indexOf(form->TabSheet3)));
-    QVERIFY(!pages->isTabVisible(pages->indexOf(form->TabSheet1)));
+    QCOMPARE(pages->currentWidget(), form->editorPage);
+    QVERIFY(pages->isTabVisible(pages->indexOf(form->editorPage)));
+    QVERIFY(pages->isTabVisible(pages->indexOf(form->browserPage)));
+    QVERIFY(!pages->isTabVisible(pages->indexOf(form->keywordPage)));
 }
 
 void TestSettings::everySettingComesBackNextRun()
@@ -208,16 +209,16 @@ void TestSettings::everySettingComesBackNextRun()
     auto form = Start();
     form->setGeometry(40, 50, 600, 420);
     for (const char* item : {"readonly1", "visstbar1", "WordWrap1", "browser1"})
-        form->Item(item)->trigger();
-    form->Memo1->setFont(QFont(u"DejaVu Sans Mono"_s, 14, QFont::Bold));
+        Item(*form, item)->trigger();
+    form->editor->setFont(QFont(u"DejaVu Sans Mono"_s, 14, QFont::Bold));
     form.reset();
 
     form = Start();
     QCOMPARE(form->geometry(), QRect(40, 50, 600, 420));
     QCOMPARE(Switches(*form), u"R"_s);
-    QCOMPARE(form->Memo1->font().family(), u"DejaVu Sans Mono"_s);
-    QCOMPARE(form->Memo1->font().pointSize(), 14);
-    QVERIFY(!form->Memo1->font().bold()); // the style is not kept
+    QCOMPARE(form->editor->font().family(), u"DejaVu Sans Mono"_s);
+    QCOMPARE(form->editor->font().pointSize(), 14);
+    QVERIFY(!form->editor->font().bold()); // the style is not kept
 }
 
 void TestSettings::unrelatedContentSurvivesARun()
@@ -262,14 +263,14 @@ void TestSettings::fontDialogOpensOnItsOwnLastChoice()
         dialog->accept();
     };
     QTimer::singleShot(0, this, answer);
-    form->Item("N3")->trigger();
+    Item(*form, "N3")->trigger();
     QCOMPARE_NE(opened.family(), u"DejaVu Serif"_s); // not the editor's font from the settings
     QCOMPARE(opened.pointSize(), 10);
-    QCOMPARE(form->Memo1->font().family(), chosen.family());
-    QVERIFY(form->Memo1->font().bold());
+    QCOMPARE(form->editor->font().family(), chosen.family());
+    QVERIFY(form->editor->font().bold());
 
     QTimer::singleShot(0, this, answer);
-    form->Item("N3")->trigger();
+    Item(*form, "N3")->trigger();
     QCOMPARE(opened.family(), chosen.family());
     QCOMPARE(opened.pointSize(), 13);
 }
@@ -284,7 +285,7 @@ void TestSettings::untouchedFontDialogKeepsTheDrawnFace()
     QApplication::installTranslator(&russian);
     const auto uninstall = qScopeGuard([&] { QApplication::removeTranslator(&russian); });
     auto form = Start();
-    const QFontInfo before(form->Memo1->font());
+    const QFontInfo before(form->editor->font());
     QString opened;
     QTimer::singleShot(0, this, [&] {
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
@@ -292,9 +293,9 @@ void TestSettings::untouchedFontDialogKeepsTheDrawnFace()
         opened = dialog->currentFont().family();
         dialog->accept();
     });
-    form->Item("N3")->trigger();
+    Item(*form, "N3")->trigger();
     QCOMPARE(opened, before.family());
-    const QFontInfo after(form->Memo1->font());
+    const QFontInfo after(form->editor->font());
     QCOMPARE(after.family(), before.family());
     QCOMPARE(after.styleName(), before.styleName());
     QCOMPARE(after.weight(), before.weight());
@@ -306,7 +307,7 @@ void TestSettings::untouchedFontDialogKeepsTheDrawnFace()
 void TestSettings::styleChosenByNameLeavesTheColouringRegular()
 {
     auto form = Start();
-    form->Memo1->setPlainText(u"Home"_s);
+    form->editor->setPlainText(u"Home"_s);
     QString named;
     QTimer::singleShot(0, this, [&] {
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
@@ -315,18 +316,18 @@ void TestSettings::styleChosenByNameLeavesTheColouringRegular()
         named = dialog->currentFont().styleName();
         dialog->accept();
     });
-    form->Item("N3")->trigger();
+    Item(*form, "N3")->trigger();
     QCOMPARE(named, u"Bold"_s);
-    QVERIFY(QFontInfo(form->Memo1->font()).bold());
+    QVERIFY(QFontInfo(form->editor->font()).bold());
     const auto paint = [&] {
         QCoreApplication::processEvents(); // the editor takes the keyboard back from the dialog
-        form->Memo1->clearFocus();          // and gives it up again, so no caret is drawn
+        form->editor->clearFocus();          // and gives it up again, so no caret is drawn
         QCoreApplication::processEvents();
-        return form->Memo1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return form->editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage chosen = paint();
-    form->Memo1->setFont(QFont(u"DejaVu Sans Mono"_s, 14));
-    QVERIFY(!QFontInfo(form->Memo1->font()).bold());
+    form->editor->setFont(QFont(u"DejaVu Sans Mono"_s, 14));
+    QVERIFY(!QFontInfo(form->editor->font()).bold());
     QCOMPARE(chosen, paint());
 }
 
@@ -366,8 +367,8 @@ void TestSettings::badStoredValuesGiveAUsableWindow()
     auto form = Start();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->frameGeometry(), bounds);
-    QCOMPARE(form->Memo1->font().pointSize(), fontSize);
-    QCOMPARE(form->Memo1->font().family(), font);
+    QCOMPARE(form->editor->font().pointSize(), fontSize);
+    QCOMPARE(form->editor->font().family(), font);
     form.reset();
     // What was mended is what the next run reads.
     const QByteArray after = ReadFile(SettingsFile());
@@ -401,13 +402,13 @@ void TestSettings::keyboardIsInTheEditorAfterStartUp()
     PrepareFile(file);
     auto form = Start();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QCOMPARE(QApplication::focusWidget(), form->editor);
     QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QCOMPARE(form->Memo1->toPlainText(), typed);
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QCOMPARE(form->editor->toPlainText(), typed);
+    QCOMPARE(form->pages->currentWidget(), form->editorPage);
+    QCOMPARE(QApplication::focusWidget(), form->editor);
 }
 
 // Clicking the editor's tab after the browser's, or the Browser switch, gives the keyboard back
@@ -416,27 +417,27 @@ void TestSettings::editorPageTakesTheKeyboardBack()
 {
     auto form = Start();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTabBar* tabs = form->PageControl1->tabBar();
+    QTabBar* tabs = form->pages->tabBar();
     const auto click = [&](QWidget* page) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(page)).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->pages->indexOf(page)).center());
     };
-    click(form->TabSheet3);
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet3);
-    QTest::mouseClick(form->Browser->IEAddress1, Qt::LeftButton); // the user works in the address box
-    QCOMPARE(QApplication::focusWidget(), form->Browser->IEAddress1);
-    click(form->TabSheet2);
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    click(form->browserPage);
+    QCOMPARE(form->pages->currentWidget(), form->browserPage);
+    QTest::mouseClick(form->browser->address, Qt::LeftButton); // the user works in the address box
+    QCOMPARE(QApplication::focusWidget(), form->browser->address);
+    click(form->editorPage);
+    QCOMPARE(QApplication::focusWidget(), form->editor);
     QTest::keyClicks(QApplication::focusWidget(), u"a"_s);
 
-    click(form->TabSheet3);
-    QTest::mouseClick(form->Browser->IEAddress1, Qt::LeftButton);
-    form->Item("browser1")->trigger();
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    click(form->browserPage);
+    QTest::mouseClick(form->browser->address, Qt::LeftButton);
+    Item(*form, "browser1")->trigger();
+    QCOMPARE(QApplication::focusWidget(), form->editor);
     QTest::keyClicks(QApplication::focusWidget(), u"b"_s);
-    form->Item("browser1")->trigger();
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    Item(*form, "browser1")->trigger();
+    QCOMPARE(QApplication::focusWidget(), form->editor);
     QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
-    QCOMPARE(form->Memo1->toPlainText(), u"abc"_s);
+    QCOMPARE(form->editor->toPlainText(), u"abc"_s);
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,4 +1,4 @@
-#include "browser/LateEmbed.h"
+#include "widgets/LateEmbed.h"
 
 #include <QVBoxLayout>
 
