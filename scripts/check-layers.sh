@@ -2,18 +2,12 @@
 # Checks the dependency rule of the source tree and prints each breach:
 #  - core/ includes no Qt header and nothing outside core/;
 #  - the folders' includes form no cycle (tsort finds one);
-#  - a feature folder of gui/ includes another feature folder only through the headers that
-#    folder offers to the others (the list below);
+#  - a feature folder of gui/ includes, of gui/, only gui/editor (the editor widget every command
+#    works on) and gui/widgets; gui/mainwindow, which puts the window together, includes anything;
 #  - no product file is longer than 500 lines.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# Headers a gui feature folder offers to the others. gui/widgets and gui/editor (the editor widget
-# every command works on) are open to all; gui/mainwindow, which puts the window together, may
-# include anything.
-offered=(
-    document/DocumentCommands.h
-)
 shared_folders=(gui/widgets gui/editor)
 
 breaches=0
@@ -33,12 +27,6 @@ is_shared() {
     return 1
 }
 
-is_offered() {
-    local header
-    for header in "${offered[@]}"; do [[ $1 == "gui/$header" ]] && return 0; done
-    return 1
-}
-
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 while IFS= read -r file; do
@@ -55,8 +43,8 @@ while IFS= read -r file; do
         if [[ $from == core/* && $to != core/* ]]; then
             breach "$file: core/ includes $target"
         elif [[ $from == gui/* && $to == gui/* && $from != gui/mainwindow ]] \
-            && ! is_shared "$to" && ! is_offered "$target"; then
-            breach "$file: includes $target, which $to does not offer to other folders"
+            && ! is_shared "$to"; then
+            breach "$file: includes $target; a feature folder uses only gui/editor and gui/widgets"
         fi
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done < <(find core gui app -name '*.h' -o -name '*.cpp' | sort)
