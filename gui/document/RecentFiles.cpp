@@ -4,7 +4,6 @@
 #include "settings/RecentList.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,11 +20,11 @@ std::string PathBytes(const QString& path)
 } // namespace
 
 RecentFiles::RecentFiles(QWidget* window, QAction* item, QMenu* fileMenu, DocumentCommands* documents,
-                         const QString& settingsFolder)
+                         const QString& settingsPath)
     : QObject(window)
     , item_(item)
     , documents_(documents)
-    , settingsPath_(QDir(settingsFolder).filePath(u"Settings.ini"_s))
+    , settingsPath_(settingsPath)
     , menu_(new QMenu(window))
 {
     item->setMenu(menu_);

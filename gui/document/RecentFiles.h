@@ -14,9 +14,10 @@ class QWidget;
 class RecentFiles : public QObject {
     Q_OBJECT
 public:
-    // Gives `item` the list as its submenu, filled afresh whenever `fileMenu` opens.
+    // Gives `item` the list as its submenu, filled afresh whenever `fileMenu` opens; the list is
+    // kept in the settings file `settingsPath`.
     RecentFiles(QWidget* window, QAction* item, QMenu* fileMenu, DocumentCommands* documents,
-                const QString& settingsFolder);
+                const QString& settingsPath);
 
 private:
     void Add(const QString& path);

@@ -217,7 +217,7 @@ void TForm1::StartUp()
     editor->UpdateCaretStatus();
     browser->NavigateLater(startPage_);
     ApplySettings();
-    new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, settingsFolder_);
+    new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, SettingsPath(settingsFolder_));
     new FileDrop(this, editor, documents);
     recovery_ = new Recovery(editor, documents, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                              delays_.recoveryMs, this);

@@ -26,12 +26,12 @@ std::vector<ov::Box> ScreenAreas()
     return areas;
 }
 
+} // namespace
+
 QString SettingsPath(const QString& settingsFolder)
 {
     return QDir(settingsFolder).filePath(u"Settings.ini"_s);
 }
-
-} // namespace
 
 QString PrepareProductFolders(const QString& configFolder)
 {

@@ -12,6 +12,9 @@
 // Returns the settings folder.
 QString PrepareProductFolders(const QString& configFolder);
 
+// Settings.ini in `settingsFolder`; the recent list is kept in it too.
+QString SettingsPath(const QString& settingsFolder);
+
 // The settings in Settings.ini of `settingsFolder`.
 ov::Settings ReadSettingsFile(const QString& settingsFolder);
 
