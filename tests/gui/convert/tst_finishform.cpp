@@ -3,7 +3,6 @@
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -23,22 +22,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The dialog wants only the editor whose document it joins: a window holding an editor, and the
+// dialog over that window as the main window makes it.
+struct Editor {
+    Editor()
+    {
+        window.resize(400, 300);
+        memo->setGeometry(window.rect());
+    }
+    QWidget window;
+    TMemo* memo = new TMemo(&window);
+    TFinishF* dialog = new TFinishF(memo, &window);
+};
+
 enum class Then { PressOk, Close };
 
-// Runs Convert (F2) through the main window's menu item; while its dialog is up, records what
-// the box holds and then presses "OK" or closes the dialog. Returns the recorded box text.
-QString Convert(TForm1& form, Then then)
+// Runs Convert as its menu item and F2 do; while the dialog is up, records what the box holds and
+// then presses "OK" or closes the dialog. Returns the recorded box text.
+QString Convert(Editor& editor, Then then)
 {
+    TFinishF* dialog = editor.dialog;
     QString shown;
-    QTimer::singleShot(0, form.FinishF, [&] {
-        QVERIFY(form.FinishF->isVisible());
-        shown = form.FinishF->Edit1->text();
+    QTimer::singleShot(0, dialog, [&] {
+        QVERIFY(dialog->isVisible());
+        shown = dialog->Edit1->text();
         if (then == Then::PressOk)
-            form.FinishF->Button1->click();
+            dialog->Button1->click();
         else
-            form.FinishF->close();
+            dialog->close();
     });
-    form.Item("N25")->trigger();
+    dialog->N25Click();
     return shown;
 }
 
@@ -125,15 +138,6 @@ QTestEventList operator+(QTestEventList first, const QTestEventList& then)
     return first;
 }
 
-// Presses F2 on whatever has the focus in the main window, once the window is active again (the
-// offscreen platform does not hand the activation back when a dialog closes, as a desktop does).
-void PressF2(TForm1& form)
-{
-    form.activateWindow();
-    if (QTest::qWaitForWindowActive(&form) && QApplication::focusWidget())
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-}
-
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
@@ -186,49 +190,51 @@ void TestFinishForm::convertAppendsTheJoinedDocument()
     QFETCH(bool, wordWrap);
     QFETCH(QString, boxBefore);
     QFETCH(QString, boxAfter);
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    form.Memo1->setPlainText(document);
-    form.FinishF->Edit1->setText(boxBefore);
-    const QString raw = form.Memo1->document()->toRawText();
-    QCOMPARE(Convert(form, Then::Close), boxAfter);
-    QCOMPARE(form.FinishF->Edit1->text(), boxAfter);
-    QCOMPARE(form.Memo1->document()->toRawText(), raw);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.memo->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor.memo->setPlainText(document);
+    editor.dialog->Edit1->setText(boxBefore);
+    const QString raw = editor.memo->document()->toRawText();
+    QCOMPARE(Convert(editor, Then::Close), boxAfter);
+    QCOMPARE(editor.dialog->Edit1->text(), boxAfter);
+    QCOMPARE(editor.memo->document()->toRawText(), raw);
 }
 
 void TestFinishForm::convertingTwiceAppendsTwice()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"abc\ndef"_s);
-    QCOMPARE(Convert(form, Then::PressOk), u"abcdef"_s);
-    QCOMPARE(Convert(form, Then::Close), u"abcdefabcdef"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"abc\ndef"_s);
+    QCOMPARE(Convert(editor, Then::PressOk), u"abcdef"_s);
+    QCOMPARE(Convert(editor, Then::Close), u"abcdefabcdef"_s);
 }
 
 void TestFinishForm::okCopiesTheWholeBoxAsOneLine()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"^b^Жирный\n^br^"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"^b^Жирный\n^br^"_s);
     // Text pasted into the box may carry a line break of its own.
     QGuiApplication::clipboard()->setText(u"pasted\nline "_s);
-    form.FinishF->Edit1->paste();
-    Convert(form, Then::PressOk);
+    editor.dialog->Edit1->paste();
+    Convert(editor, Then::PressOk);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"pastedline ^b^Жирный^br^"_s);
-    QVERIFY(!form.FinishF->isVisible());
+    QVERIFY(!editor.dialog->isVisible());
 }
 
 void TestFinishForm::closingCopiesNothing()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.Memo1->setPlainText(u"abc"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"abc"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    Convert(form, Then::Close);
+    Convert(editor, Then::Close);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
 void TestFinishForm::dialogLayout()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    TFinishF* dialog = form.FinishF;
+    Editor editor;
+    TFinishF* dialog = editor.dialog;
     QCOMPARE(dialog->windowTitle(), u"Преобразование"_s);
     QCOMPARE(dialog->size(), QSize(351, 112));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -322,19 +328,20 @@ void TestFinishForm::boxActsAsTheLineEditDid()
     }
 
     QGuiApplication::clipboard()->setText(clipboardBefore);
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(document);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(document);
     BoxState got;
     for (int i = 0; i < conversions; ++i)
-        got = Play(form.FinishF, form.FinishF->Edit1, i + 1 == conversions ? events : QTestEventList(),
-                   [&] { PressF2(form); });
+        got = Play(editor.dialog, editor.dialog->Edit1, i + 1 == conversions ? events : QTestEventList(),
+                   [&] { editor.dialog->N25Click(); });
     QVERIFY(expected.focused);
     QCOMPARE(got, expected);
 }
 
-// A user types, presses F2 at once, edits the result and presses "OK".
+// A user types, presses F2 at once, edits the result and presses "OK". F2 is the main window's
+// shortcut, so this one runs on the main window.
 void TestFinishForm::f2AfterTypingThenEditAndOk()
 {
     TForm1 form(QUrl(u"about:blank"_s));
@@ -356,17 +363,17 @@ void TestFinishForm::f2AfterTypingThenEditAndOk()
 
 void TestFinishForm::enterInTheBoxPressesOk()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(u"abc\ndef"_s);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(u"abc\ndef"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    const BoxState state = Play(form.FinishF, form.FinishF->Edit1, Keys({{Qt::Key_Escape, None}}),
-                                [&] { PressF2(form); });
+    const BoxState state = Play(editor.dialog, editor.dialog->Edit1, Keys({{Qt::Key_Escape, None}}),
+                                [&] { editor.dialog->N25Click(); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
-    Play(form.FinishF, form.FinishF->Edit1, Keys({{Qt::Key_Enter, None}}),
-         [&] { PressF2(form); });
+    Play(editor.dialog, editor.dialog->Edit1, Keys({{Qt::Key_Enter, None}}),
+         [&] { editor.dialog->N25Click(); });
     QCOMPARE(QGuiApplication::clipboard()->text(), u"abcdefabcdef"_s);
 }
 
@@ -399,10 +406,10 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
 {
     if (QGuiApplication::styleHints()->cursorFlashTime() <= 0)
         QSKIP("the platform does not blink the caret");
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Memo1->setPlainText(QString(200000, u'x'));
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(QString(200000, u'x'));
     struct PaintSpy : QObject {
         QList<QRect> rects;
         bool eventFilter(QObject*, QEvent* e) override
@@ -412,16 +419,16 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
             return false;
         }
     } spy;
-    OneLineBox* box = form.FinishF->Edit1;
-    QTimer::singleShot(0, form.FinishF, [&] {
+    OneLineBox* box = editor.dialog->Edit1;
+    QTimer::singleShot(0, editor.dialog, [&] {
         (void)QTest::qWaitFor([&] { return box->hasFocus(); }, 2000);
         QTest::qWait(100); // the first, full paint
         box->installEventFilter(&spy);
         QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
         box->removeEventFilter(&spy);
-        form.FinishF->close();
+        editor.dialog->close();
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    editor.dialog->N25Click();
     QVERIFY(spy.rects.size() >= 2);
     for (const QRect& rect : spy.rects)
         QVERIFY2(rect.width() <= 8, qPrintable(u"repainted %1 pixels wide"_s.arg(rect.width())));
