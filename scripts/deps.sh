@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the tests and the run need and is missing.
+# Installs, with apt-get, whatever is missing of what the build needs and of what the uses named as
+# arguments need: test (the test suite), run (the editor, also under a virtual display), package
+# (`cpack -G DEB`), bench (-DOV_BUILD_BENCH=ON), fuzz (-DOV_FUZZ=ON). Recommended packages are left
+# out.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang qt6-base-dev qt6-webengine-dev libgl-dev
-          xvfb xauth openbox x11-apps imagemagick fonts-dejavu-core libbenchmark-dev qt6-translations-l10n
-          desktop-file-utils appstream shared-mime-info dpkg-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev libgl-dev)
+for use in "$@"; do
+    case $use in
+        # Xvfb and openbox for the frame test, the font the editor tests measure, Qt's Russian
+        # texts, the desktop files' validators; dpkg-dev so that the tested tree can be packaged.
+        test) packages+=(xvfb openbox fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
+                         shared-mime-info dpkg-dev) ;;
+        run) packages+=(xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n) ;;
+        package) packages+=(dpkg-dev) ;;
+        bench) packages+=(libbenchmark-dev) ;;
+        fuzz) packages+=(clang) ;;
+        *) echo "deps.sh: unknown use '$use' (test, run, package, bench, fuzz)" >&2; exit 2 ;;
+    esac
+done
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

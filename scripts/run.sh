@@ -3,7 +3,7 @@
 # virtual one for a few seconds and saves a screenshot, to show that it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh run
 bash scripts/build.sh build -DOV_BUILD_TESTS=OFF
 # The web view's engine will not start as root with its sandbox on; ordinary users keep the sandbox.
 if [[ $EUID -eq 0 ]]; then

@@ -3,7 +3,7 @@
 # display, so it needs no screen of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_TOOLS=ON >/dev/null
 cmake --build build --target ov_screenshot
 # The web view's engine will not start as root with its sandbox on; ordinary users keep the sandbox.

@@ -2,7 +2,6 @@
 #include "convert/FinishForm.h"
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
-#include "MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,22 +23,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The dialog wants only the editor whose document it joins: a window holding an editor, and the
+// dialog over that window as the main window makes it.
+struct Editor {
+    Editor()
+    {
+        window.resize(400, 300);
+        memo->setGeometry(window.rect());
+    }
+    QWidget window;
+    TMemo* memo = new TMemo(&window);
+    QAction* convert = new QAction(&window);
+    TFinishF* dialog = new TFinishF(memo, convert, &window);
+};
+
 enum class Then { PressOk, Close };
 
-// Runs Convert (F2) through the main window's menu item; while its dialog is up, records what
-// the box holds and then presses "OK" or closes the dialog. Returns the recorded box text.
-QString Convert(TForm1& form, Then then)
+// Runs Convert as its menu item and F2 do; while the dialog is up, records what the box holds and
+// then presses "OK" or closes the dialog. Returns the recorded box text.
+QString Convert(Editor& editor, Then then)
 {
+    TFinishF* dialog = editor.dialog;
     QString shown;
-    QTimer::singleShot(0, form.convertDialog, [&] {
-        QVERIFY(form.convertDialog->isVisible());
-        shown = form.convertDialog->resultBox->text();
+    QTimer::singleShot(0, dialog, [&] {
+        QVERIFY(dialog->isVisible());
+        shown = dialog->resultBox->text();
         if (then == Then::PressOk)
-            form.convertDialog->okButton->click();
+            dialog->okButton->click();
         else
-            form.convertDialog->close();
+            dialog->close();
     });
-    Item(form, "N25")->trigger();
+    editor.convert->trigger(); // the Convert item, wired by the dialog itself
     return shown;
 }
 
@@ -126,15 +140,6 @@ QTestEventList operator+(QTestEventList first, const QTestEventList& then)
     return first;
 }
 
-// Presses F2 on whatever has the focus in the main window, once the window is active again (the
-// offscreen platform does not hand the activation back when a dialog closes, as a desktop does).
-void PressF2(TForm1& form)
-{
-    form.activateWindow();
-    if (QTest::qWaitForWindowActive(&form) && QApplication::focusWidget())
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-}
-
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
@@ -187,49 +192,51 @@ void TestFinishForm::convertAppendsTheJoinedDocument()
     QFETCH(bool, wordWrap);
     QFETCH(QString, boxBefore);
     QFETCH(QString, boxAfter);
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.editor->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    form.editor->setPlainText(document);
-    form.convertDialog->resultBox->setText(boxBefore);
-    const QString raw = form.editor->document()->toRawText();
-    QCOMPARE(Convert(form, Then::Close), boxAfter);
-    QCOMPARE(form.convertDialog->resultBox->text(), boxAfter);
-    QCOMPARE(form.editor->document()->toRawText(), raw);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+    editor.memo->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor.memo->setPlainText(document);
+    editor.dialog->resultBox->setText(boxBefore);
+    const QString raw = editor.memo->document()->toRawText();
+    QCOMPARE(Convert(editor, Then::Close), boxAfter);
+    QCOMPARE(editor.dialog->resultBox->text(), boxAfter);
+    QCOMPARE(editor.memo->document()->toRawText(), raw);
 }
 
 void TestFinishForm::convertingTwiceAppendsTwice()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.editor->setPlainText(u"abc\ndef"_s);
-    QCOMPARE(Convert(form, Then::PressOk), u"abcdef"_s);
-    QCOMPARE(Convert(form, Then::Close), u"abcdefabcdef"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"abc\ndef"_s);
+    QCOMPARE(Convert(editor, Then::PressOk), u"abcdef"_s);
+    QCOMPARE(Convert(editor, Then::Close), u"abcdefabcdef"_s);
 }
 
 void TestFinishForm::okCopiesTheWholeBoxAsOneLine()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.editor->setPlainText(u"^b^Жирный\n^br^"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"^b^Жирный\n^br^"_s);
     // Text pasted into the box may carry a line break of its own.
     QGuiApplication::clipboard()->setText(u"pasted\nline "_s);
-    form.convertDialog->resultBox->paste();
-    Convert(form, Then::PressOk);
+    editor.dialog->resultBox->paste();
+    Convert(editor, Then::PressOk);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"pastedline ^b^Жирный^br^"_s);
-    QVERIFY(!form.convertDialog->isVisible());
+    QVERIFY(!editor.dialog->isVisible());
 }
 
 void TestFinishForm::closingCopiesNothing()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.editor->setPlainText(u"abc"_s);
+    Editor editor;
+    editor.memo->setPlainText(u"abc"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    Convert(form, Then::Close);
+    Convert(editor, Then::Close);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
 void TestFinishForm::dialogLayout()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    TFinishF* dialog = form.convertDialog;
+    Editor editor;
+    TFinishF* dialog = editor.dialog;
     QCOMPARE(dialog->windowTitle(), u"Преобразование"_s);
     QCOMPARE(dialog->size(), QSize(351, 112));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -323,19 +330,20 @@ void TestFinishForm::boxActsAsTheLineEditDid()
     }
 
     QGuiApplication::clipboard()->setText(clipboardBefore);
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.editor->setPlainText(document);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(document);
     BoxState got;
     for (int i = 0; i < conversions; ++i)
-        got = Play(form.convertDialog, form.convertDialog->resultBox, i + 1 == conversions ? events : QTestEventList(),
-                   [&] { PressF2(form); });
+        got = Play(editor.dialog, editor.dialog->resultBox, i + 1 == conversions ? events : QTestEventList(),
+                   [&] { editor.convert->trigger(); });
     QVERIFY(expected.focused);
     QCOMPARE(got, expected);
 }
 
-// A user types, presses F2 at once, edits the result and presses "OK".
+// A user types, presses F2 at once, edits the result and presses "OK". F2 is the main window's
+// shortcut, so this one runs on the main window.
 void TestFinishForm::f2AfterTypingThenEditAndOk()
 {
     TForm1 form(QUrl(u"about:blank"_s));
@@ -357,17 +365,17 @@ void TestFinishForm::f2AfterTypingThenEditAndOk()
 
 void TestFinishForm::enterInTheBoxPressesOk()
 {
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.editor->setPlainText(u"abc\ndef"_s);
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(u"abc\ndef"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    const BoxState state = Play(form.convertDialog, form.convertDialog->resultBox, Keys({{Qt::Key_Escape, None}}),
-                                [&] { PressF2(form); });
+    const BoxState state = Play(editor.dialog, editor.dialog->resultBox, Keys({{Qt::Key_Escape, None}}),
+                                [&] { editor.convert->trigger(); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
-    Play(form.convertDialog, form.convertDialog->resultBox, Keys({{Qt::Key_Enter, None}}),
-         [&] { PressF2(form); });
+    Play(editor.dialog, editor.dialog->resultBox, Keys({{Qt::Key_Enter, None}}),
+         [&] { editor.convert->trigger(); });
     QCOMPARE(QGuiApplication::clipboard()->text(), u"abcdefabcdef"_s);
 }
 
@@ -400,10 +408,10 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
 {
     if (QGuiApplication::styleHints()->cursorFlashTime() <= 0)
         QSKIP("the platform does not blink the caret");
-    TForm1 form(QUrl(u"about:blank"_s));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.editor->setPlainText(QString(200000, u'x'));
+    Editor editor;
+    editor.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    editor.memo->setPlainText(QString(200000, u'x'));
     struct PaintSpy : QObject {
         QList<QRect> rects;
         bool eventFilter(QObject*, QEvent* e) override
@@ -413,16 +421,16 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
             return false;
         }
     } spy;
-    OneLineBox* box = form.convertDialog->resultBox;
-    QTimer::singleShot(0, form.convertDialog, [&] {
+    OneLineBox* box = editor.dialog->resultBox;
+    QTimer::singleShot(0, editor.dialog, [&] {
         (void)QTest::qWaitFor([&] { return box->hasFocus(); }, 2000);
         QTest::qWait(100); // the first, full paint
         box->installEventFilter(&spy);
         QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() * 2);
         box->removeEventFilter(&spy);
-        form.convertDialog->close();
+        editor.dialog->close();
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    editor.dialog->OnConvert();
     QVERIFY(spy.rects.size() >= 2);
     for (const QRect& rect : spy.rects)
         QVERIFY2(rect.width() <= 8, qPrintable(u"repainted %1 pixels wide"_s.arg(rect.width())));
