@@ -430,7 +430,7 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
         box->removeEventFilter(&spy);
         editor.dialog->close();
     });
-    editor.dialog->OnConvert();
+    editor.convert->trigger();
     QVERIFY(spy.rects.size() >= 2);
     for (const QRect& rect : spy.rects)
         QVERIFY2(rect.width() <= 8, qPrintable(u"repainted %1 pixels wide"_s.arg(rect.width())));
