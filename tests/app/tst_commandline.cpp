@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -33,18 +34,32 @@ QProcessEnvironment Environment(const QString& folder, const QString& platform =
     return env;
 }
 
-// The processes running the program with exactly `arguments`.
+qint64 ParentOf(const QString& pid)
+{
+    QFile stat(u"/proc/"_s + pid + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll(); // "pid (name) state ppid ..."
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+// The processes running the program with exactly `arguments`. A child such a process has forked
+// carries the same command line until it runs a program of its own; it is not another copy.
 QList<qint64> Running(const QStringList& arguments)
 {
-    QList<qint64> found;
+    QMap<qint64, qint64> parents;
     const QByteArray wanted = (QStringList{Program} + arguments).join(QChar(0)).toLocal8Bit() + '\0';
     for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
         QFile cmdline(u"/proc/"_s + entry + u"/cmdline"_s);
         if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
-            found << pid;
+            parents.insert(pid, ParentOf(entry));
     }
+    QList<qint64> found;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+        if (!parents.contains(it.value()))
+            found << it.key();
     return found;
 }
 
