@@ -2,7 +2,7 @@
 
 #include <QStandardItemModel>
 
-StatusHeader::StatusHeader(const QVector<SectionSpec>& sections, QWidget* parent)
+StatusHeader::StatusHeader(const QVector<SectionLayout>& sections, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
     , model_(new QStandardItemModel(0, int(sections.size()), this))
     , sections_(sections)

@@ -8,7 +8,7 @@
 
 class QStandardItemModel;
 
-struct SectionSpec {
+struct SectionLayout {
     int width;
     int maximumWidth;
 };
@@ -16,7 +16,7 @@ struct SectionSpec {
 class StatusHeader final : public QHeaderView {
     Q_OBJECT
 public:
-    StatusHeader(const QVector<SectionSpec>& sections, QWidget* parent = nullptr);
+    StatusHeader(const QVector<SectionLayout>& sections, QWidget* parent = nullptr);
 
     QString sectionText(int index) const;
     void setSectionText(int index, const QString& text);
@@ -28,6 +28,6 @@ private:
     void KeepWithinMaximum(int index, int oldSize, int newSize);
 
     QStandardItemModel* model_;
-    QVector<SectionSpec> sections_;
+    QVector<SectionLayout> sections_;
     QString hint_;
 };

@@ -10,28 +10,28 @@
 namespace {
 
 using Member = QAction* MenuActions::*;
-struct MenuSpec;
+struct MenuEntry;
 
 enum class Mark { None, Off, On }; // a switch of the Settings menu and its state at start
 
 // One item: no caption makes a separator; `keys` may list several sequences ("A; B").
-struct ItemSpec {
+struct ItemEntry {
     const char* name; // in the original form design; kept as the objectName
     const char16_t* caption = nullptr;
     const char* keys = "";
     Member action = nullptr;
     Mark mark = Mark::None;
-    const MenuSpec* submenu = nullptr; // in place of all the above
+    const MenuEntry* submenu = nullptr; // in place of all the above
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char* name;
     const char16_t* caption;
     Member action;
-    std::span<const ItemSpec> items;
+    std::span<const ItemEntry> items;
 };
 
-constexpr ItemSpec FileItems[] = {
+constexpr ItemEntry FileItems[] = {
     {"new1", u"Создать", "Ctrl+N", &MenuActions::newFile},
     {"open1", u"Открыть", "Ctrl+O", &MenuActions::open},
     {"recent1", u"Последние файлы", "", &MenuActions::recentFiles},
@@ -43,7 +43,7 @@ constexpr ItemSpec FileItems[] = {
     {"close1", u"Выход", "Alt+F4", &MenuActions::exit},
 };
 
-constexpr ItemSpec EditItems[] = {
+constexpr ItemEntry EditItems[] = {
     {"undo1", u"Отменить", "Ctrl+Z", &MenuActions::undo},
     {"redo1", u"Повторить", "Ctrl+Y; Ctrl+Shift+Z", &MenuActions::redo},
     {"N12"},
@@ -64,7 +64,7 @@ constexpr ItemSpec EditItems[] = {
     {"N34", u"Обновить", "F4", &MenuActions::repaint},
 };
 
-constexpr ItemSpec InsertItems[] = {
+constexpr ItemEntry InsertItems[] = {
     {"N1", u"Ссылка...", "Ctrl+L", &MenuActions::insertLink},
     {"N11", u"Ссылка на пользователя...", "Ctrl+U", &MenuActions::insertUserLink},
     {"N13", u"Ссылка на рубрику...", "Ctrl+R", &MenuActions::insertRubricLink},
@@ -81,7 +81,7 @@ constexpr ItemSpec InsertItems[] = {
     {"EditTag1", u"Изменить тег...", "Ctrl+E", &MenuActions::editTag},
 };
 
-constexpr ItemSpec SettingsItems[] = {
+constexpr ItemEntry SettingsItems[] = {
     {"N3", u"Шрифт...", "Alt+F", &MenuActions::font},
     {"WordWrap1", u"Перенос по словам", "", &MenuActions::wordWrap, Mark::On},
     {"readonly1", u"Только чтение", "", &MenuActions::readOnly, Mark::Off},
@@ -91,12 +91,12 @@ constexpr ItemSpec SettingsItems[] = {
     {"preview1", u"Просмотр", "F5", &MenuActions::preview, Mark::Off},
 };
 
-constexpr ItemSpec HelpItems[] = {
+constexpr ItemEntry HelpItems[] = {
     {"KestrinSoftWare1", u"Kestrin SoftWare", "", &MenuActions::makerSite},
     {"about1", u"О программе", "F1", &MenuActions::about},
 };
 
-constexpr MenuSpec MainMenus[] = {
+constexpr MenuEntry MainMenus[] = {
     {"file1", u"Файл", &MenuActions::fileMenu, FileItems},
     {"edit1", u"Правка", &MenuActions::editMenu, EditItems},
     {"insert1", u"Вставка", &MenuActions::insertMenu, InsertItems},
@@ -104,14 +104,14 @@ constexpr MenuSpec MainMenus[] = {
     {"help1", u"Помощь", &MenuActions::helpMenu, HelpItems},
 };
 
-constexpr ItemSpec UseAsItems[] = {
+constexpr ItemEntry UseAsItems[] = {
     {"N28", u"Как ссылку", "", &MenuActions::useAsLink},
     {"N30", u"Как текст бегущей строки", "", &MenuActions::useAsRunLine},
 };
 
-constexpr MenuSpec UseAsMenu{"N31", u"Использовать", &MenuActions::useAsMenu, UseAsItems};
+constexpr MenuEntry UseAsMenu{"N31", u"Использовать", &MenuActions::useAsMenu, UseAsItems};
 
-constexpr ItemSpec PopupItems[] = {
+constexpr ItemEntry PopupItems[] = {
     {"N17", u"Вырезать", "", &MenuActions::popupCut},
     {"N18", u"Копировать", "", &MenuActions::popupCopy},
     {"N20", u"Вставить", "", &MenuActions::popupPaste},
@@ -138,9 +138,9 @@ struct MemberList {
             members[count] = m;
         ++count;
     }
-    constexpr void AddItems(std::span<const ItemSpec> items)
+    constexpr void AddItems(std::span<const ItemEntry> items)
     {
-        for (const ItemSpec& item : items) {
+        for (const ItemEntry& item : items) {
             if (item.submenu) {
                 Add(item.submenu->action);
                 AddItems(item.submenu->items);
@@ -154,7 +154,7 @@ struct MemberList {
 constexpr bool EveryActionOnce()
 {
     MemberList list;
-    for (const MenuSpec& menu : MainMenus) {
+    for (const MenuEntry& menu : MainMenus) {
         list.Add(menu.action);
         list.AddItems(menu.items);
     }
@@ -174,9 +174,9 @@ QString Text(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-void AddItems(QMenu* menu, std::span<const ItemSpec> items, MenuActions& actions)
+void AddItems(QMenu* menu, std::span<const ItemEntry> items, MenuActions& actions)
 {
-    for (const ItemSpec& item : items) {
+    for (const ItemEntry& item : items) {
         QAction* action = nullptr;
         if (item.submenu) {
             QMenu* sub = menu->addMenu(Text(item.submenu->caption));
@@ -201,11 +201,11 @@ void AddItems(QMenu* menu, std::span<const ItemSpec> items, MenuActions& actions
 MenuActions BuildMenus(QMenuBar* bar, QMenu* popup)
 {
     MenuActions actions;
-    for (const MenuSpec& spec : MainMenus) {
-        QMenu* menu = bar->addMenu(Text(spec.caption));
-        menu->menuAction()->setObjectName(QString::fromLatin1(spec.name));
-        actions.*spec.action = menu->menuAction();
-        AddItems(menu, spec.items, actions);
+    for (const MenuEntry& entry : MainMenus) {
+        QMenu* menu = bar->addMenu(Text(entry.caption));
+        menu->menuAction()->setObjectName(QString::fromLatin1(entry.name));
+        actions.*entry.action = menu->menuAction();
+        AddItems(menu, entry.items, actions);
     }
     AddItems(popup, PopupItems, actions);
     return actions;

@@ -21,7 +21,7 @@
 using namespace Qt::StringLiterals;
 
 // A tag made from one value typed into a one-line prompt.
-struct PromptSpec {
+struct PromptEntry {
     QAction* InsertActions::*item;
     ov::PieceKind kind;
     int field; // the `ov::Field` slot of the value
@@ -33,9 +33,9 @@ struct PromptSpec {
 
 namespace {
 
-const std::array<PromptSpec, 3>& Prompts()
+const std::array<PromptEntry, 3>& Prompts()
 {
-    static const std::array<PromptSpec, 3> prompts{{
+    static const std::array<PromptEntry, 3> prompts{{
         {&InsertActions::userLink, ov::PieceKind::UserLink, ov::Field::Login, false,
          u"Ссылка на пользователя"_s, u"Login пользователя:"_s, ov::UserLinkTag},
         {&InsertActions::rubricLink, ov::PieceKind::RubricLink, ov::Field::Id, true, u"Ссылка на рубрику"_s,
@@ -74,7 +74,7 @@ InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs
     OpenOn({actions.sizedImage}, dialogs.sizedImage);
     OpenOn({actions.imageLink}, dialogs.imageLink);
     OpenOn(actions.runLine, dialogs.runLine);
-    for (const PromptSpec& prompt : Prompts())
+    for (const PromptEntry& prompt : Prompts())
         connect(actions.*prompt.item, &QAction::triggered, this, [this, &prompt] { Prompt(prompt, {}); });
     connect(actions.lineBreak, &QAction::triggered, this, &InsertCommands::OnInsertLineBreak);
     connect(actions.colour, &QAction::triggered, this, &InsertCommands::OnInsertColour);
@@ -90,7 +90,7 @@ void InsertCommands::OpenOn(const QList<QAction*>& items, FixedDialog* dialog)
 
 // A one-line prompt starting at `value`. It is made wide enough for a frame to show its whole
 // caption beside the frame's own icon and buttons.
-bool InsertCommands::Prompt(const PromptSpec& prompt, const QString& value)
+bool InsertCommands::Prompt(const PromptEntry& prompt, const QString& value)
 {
     constexpr int FrameButtons = 160;
     QInputDialog dialog(window_);
@@ -147,7 +147,7 @@ void InsertCommands::OnEditTag()
 // Opens the dialog or prompt that builds tags of this kind; true when it put a tag in.
 bool InsertCommands::Reopen(std::u16string_view text, const ov::MarkupPiece& tag)
 {
-    for (const PromptSpec& prompt : Prompts()) {
+    for (const PromptEntry& prompt : Prompts()) {
         if (prompt.kind == tag.kind)
             return Prompt(prompt, QString::fromStdU16String(ov::FieldText(text, tag.fields[std::size_t(prompt.field)])));
     }

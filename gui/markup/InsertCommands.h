@@ -42,7 +42,7 @@ struct InsertActions {
     QList<QAction*> editTag;
 };
 
-struct PromptSpec;
+struct PromptEntry;
 
 class InsertCommands : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
 
 private:
     void OpenOn(const QList<QAction*>& items, FixedDialog* dialog);
-    bool Prompt(const PromptSpec& prompt, const QString& value);
+    bool Prompt(const PromptEntry& prompt, const QString& value);
     bool Reopen(std::u16string_view text, const ov::MarkupPiece& tag);
     void Tell(const QString& message);
     void OnInsertLineBreak();

@@ -22,11 +22,11 @@ int WholeTextWidth(const QLabel& panel)
 }
 } // namespace
 
-PanelStatusBar::PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent)
+PanelStatusBar::PanelStatusBar(const QVector<PanelLayout>& panels, QWidget* parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
-    for (const PanelSpec& entry : panels) {
+    for (const PanelLayout& entry : panels) {
         ownWidths_.append(entry.width);
         auto* label = new QLabel(this);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));

@@ -10,7 +10,7 @@
 
 class QLabel;
 
-struct PanelSpec {
+struct PanelLayout {
     int width;
     Qt::Alignment alignment;
 };
@@ -18,7 +18,7 @@ struct PanelSpec {
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    PanelStatusBar(const QVector<PanelSpec>& panels, QWidget* parent = nullptr);
+    PanelStatusBar(const QVector<PanelLayout>& panels, QWidget* parent = nullptr);
 
     int panelCount() const { return int(panels_.size()); }
     QString panelText(int index) const;
