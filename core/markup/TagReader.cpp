@@ -1,6 +1,7 @@
 #include "markup/TagReader.h"
 
 #include "markup/AsciiChars.h"
+#include "markup/Reader.h"
 #include "text/LineJoin.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace ov {
 
 namespace {
-
-constexpr std::size_t None = std::u16string_view::npos;
 
 // Letters that make a tag word part of a longer word: ASCII, accented Latin, Greek and Cyrillic.
 constexpr bool IsWordLetter(char16_t c)
@@ -43,104 +42,30 @@ constexpr bool OpensImageNumber(char16_t c)
 
 constexpr std::array<std::string_view, 4> ImageFormats{"gif", "jpeg", "jpg", "png"};
 
-class Reader {
-public:
-    // A lenient reader also hands out the tags the site does not open, marked broken.
-    Reader(std::u16string_view text, std::vector<Problem>& problems, bool lenient = false)
-        : text_(text), problems_(problems), lenient_(lenient)
-    {
-    }
+} // namespace
 
-    // Hands every tag, in text order, to `onTag` for as long as it returns true.
-    template <class OnTag>
-    void Read(OnTag onTag);
+namespace reading {
 
-private:
-    enum class Outcome : std::uint8_t { NoTag, Tag, NotClosed };
-    // What follows a tag word: a letter (the word is longer), what opens its tag, something
-    // else, or the end of the text.
-    enum class Opening : std::uint8_t { Letter, Opens, Wrong, End };
-
-    std::size_t Skip(std::size_t pos) const;
-    std::size_t After(std::size_t pos, std::string_view word) const;
-    Opening OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const;
-    bool Accept(Opening opening);
-    bool NextField(std::size_t& pos, Span& field);
-    template <class Test>
-    std::size_t CountAll(Span span, Test test) const;
-    bool IsEmpty(Span span) const { return CountAll(span, [](char16_t) { return true; }) == 0; }
-    bool IsNumber(Span span) const;
-    bool IsColour(Span span) const { return CountAll(span, IsHexDigit) == 6; }
-    bool IsOneOf(Span span, std::initializer_list<std::string_view> words) const;
-
-    Outcome ReadTag(std::size_t caret, MarkupPiece& tag);
-    Outcome ReadWordTag(std::size_t start, MarkupPiece& tag, bool& found);
-    Outcome ReadLink(std::size_t pos, MarkupPiece& tag);
-    Outcome ReadUserLink(std::size_t pos, MarkupPiece& tag);
-    Outcome ReadNumbered(std::size_t pos, PieceKind kind, MarkupPiece& tag);
-    Outcome ReadImage(std::size_t pos, MarkupPiece& tag);
-    Outcome ReadRunningLine(std::size_t pos, MarkupPiece& tag);
-    std::size_t ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const;
-    bool SplitSettings(Span settings, TagFields& fields) const;
-    void CheckSettings(const MarkupPiece& tag);
-    void Report(ProblemKind kind, Span field, const MarkupPiece& tag);
-
-    std::u16string_view text_;
-    std::vector<Problem>& problems_;
-    bool lenient_;
-    // Of the tag being read: a tag word followed by the wrong character; a field allowed to run
-    // to the end of the text, and one that did.
-    bool nearMiss_ = false;
-    bool closeAtEnd_ = false;
-    bool closedAtEnd_ = false;
-};
-
-// A tag the site does not open is a problem of its own, and its fields' problems are not the
-// user's concern; the site reads on after its caret. A lenient reader reads a tag that is not
-// closed again, its last field running to the end of the text.
-template <class OnTag>
-void Reader::Read(OnTag onTag)
+// The first `c` at or after `pos`; the search looks as far as it finds one, or to the end.
+std::size_t Reader::Find(std::size_t pos, char16_t c)
 {
-    std::size_t caret = text_.find(u'^');
-    while (caret != None) {
-        MarkupPiece tag{PieceKind::Text, {caret, caret}, {}};
-        const std::size_t reported = problems_.size();
-        closeAtEnd_ = false;
-        Outcome outcome = ReadTag(caret, tag);
-        if (outcome == Outcome::NotClosed && lenient_) {
-            closeAtEnd_ = true;
-            outcome = ReadTag(caret, tag);
-        }
-        if (outcome == Outcome::NotClosed) {
-            problems_.push_back({ProblemKind::NotClosed, {caret, text_.size()}});
-            return;
-        }
-        if (outcome == Outcome::NoTag) {
-            caret = text_.find(u'^', caret + 1);
-            continue;
-        }
-        tag.broken = nearMiss_ || closedAtEnd_;
-        if (nearMiss_ && !lenient_) {
-            problems_.resize(reported);
-            problems_.push_back({ProblemKind::NotOpened, tag.span, tag.kind});
-        } else if (!onTag(tag)) {
-            return;
-        }
-        caret = text_.find(u'^', nearMiss_ ? caret + 1 : tag.span.end);
-    }
+    const std::size_t found = text_.find(c, pos);
+    reach_ = std::max(reach_, found == None ? text_.size() : found);
+    return found;
 }
 
 // The first position at or after `pos` that holds no line break.
-std::size_t Reader::Skip(std::size_t pos) const
+std::size_t Reader::Skip(std::size_t pos)
 {
     while (pos < text_.size() && IsLineBreak(text_[pos]))
         ++pos;
+    reach_ = std::max(reach_, pos);
     return pos;
 }
 
 // Where `word` (lower-case ASCII) ends when it stands at `pos` in any ASCII case, line breaks
 // allowed between its letters; None when it does not stand there.
-std::size_t Reader::After(std::size_t pos, std::string_view word) const
+std::size_t Reader::After(std::size_t pos, std::string_view word)
 {
     for (const char letter : word) {
         pos = Skip(pos);
@@ -151,7 +76,7 @@ std::size_t Reader::After(std::size_t pos, std::string_view word) const
     return pos;
 }
 
-Reader::Opening Reader::OpeningAt(std::size_t pos, bool (*opens)(char16_t)) const
+Reader::Opening Reader::OpeningAt(std::size_t pos, bool (*opens)(char16_t))
 {
     pos = Skip(pos);
     if (pos == text_.size())
@@ -176,7 +101,7 @@ bool Reader::Accept(Opening opening)
 // is left, so the tag is not closed, unless the field may run to the end of the text.
 bool Reader::NextField(std::size_t& pos, Span& field)
 {
-    const std::size_t caret = text_.find(u'^', pos);
+    const std::size_t caret = Find(pos, u'^');
     if (caret != None) {
         field = {pos, caret};
         pos = caret + 1;
@@ -211,7 +136,7 @@ bool Reader::IsNumber(Span span) const
     return digits != 0 && digits != None;
 }
 
-bool Reader::IsOneOf(Span span, std::initializer_list<std::string_view> words) const
+bool Reader::IsOneOf(Span span, std::initializer_list<std::string_view> words)
 {
     return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
         const std::size_t end = After(span.begin, word);
@@ -353,7 +278,7 @@ Reader::Outcome Reader::ReadImage(std::size_t pos, MarkupPiece& tag)
 
 // A format word and the original-size mark at `pos`: fills the format and mark, gives where the
 // number starts, and how the number opens there; Letter when no image word stands at `pos`.
-std::size_t Reader::ImageHead(std::size_t pos, TagFields& fields, Opening& opening) const
+std::size_t Reader::ImageHead(std::size_t pos, TagFields& fields, Opening& opening)
 {
     for (const std::string_view format : ImageFormats) {
         const std::size_t formatEnd = After(pos, format);
@@ -428,6 +353,13 @@ void Reader::Report(ProblemKind kind, Span field, const MarkupPiece& tag)
     problems_.push_back({kind, IsEmpty(field) ? tag.span : field});
 }
 
+} // namespace reading
+
+namespace {
+
+using reading::None;
+using reading::Reader;
+
 void AddText(std::vector<MarkupPiece>& pieces, std::size_t begin, std::size_t end)
 {
     if (begin < end)
@@ -461,6 +393,12 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
 {
     problems.clear();
     Reader(text, problems).Read([](const MarkupPiece&) { return true; });
+}
+
+void WalkSteps(std::u16string_view text, std::size_t from, std::vector<Problem>& problems,
+               const std::function<bool(const ReadStep&)>& onStep)
+{
+    Reader(text, problems).Walk(from, [&](const ReadStep& step, const MarkupPiece*) { return onStep(step); });
 }
 
 std::optional<MarkupPiece> TagAt(std::u16string_view text, std::size_t position)

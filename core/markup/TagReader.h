@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,22 @@ Markup ReadMarkup(std::u16string_view text);
 void ReadMarkup(std::u16string_view text, Markup& markup);
 // The problems alone: no pieces are kept, so a long page costs no more memory than its problems.
 void ReadProblems(std::u16string_view text, std::vector<Problem>& problems);
+
+// One step of the reader through a text: the caret it tried, the furthest position it looked at
+// to read what stands there and to find the next caret (the text's size when it looked at the
+// end), and that next caret; npos when none is left, or when a tag not closed leaves the rest of
+// the text plain. A step reads only the text from its caret to its reach, so a change outside
+// that span leaves the step as it was.
+struct ReadStep {
+    std::size_t caret;
+    std::size_t reach;
+    std::size_t next;
+};
+
+// Reads as ReadProblems does, but from the first caret at or after `from`, handing each step to
+// `onStep` after appending its problems to `problems`; goes on while `onStep` returns true.
+void WalkSteps(std::u16string_view text, std::size_t from, std::vector<Problem>& problems,
+               const std::function<bool(const ReadStep&)>& onStep);
 
 // A field's value as the site receives it: the characters of `span` with line breaks removed.
 std::u16string FieldText(std::u16string_view text, Span span);

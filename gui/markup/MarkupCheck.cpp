@@ -41,7 +41,11 @@ MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAct
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMs);
     pause_.callOnTimeout(this, &MarkupCheck::Check);
-    connect(memo_->document(), &QTextDocument::contentsChange, this, [this] {
+    slice_.setSingleShot(true);
+    slice_.setInterval(0);
+    slice_.callOnTimeout(this, &MarkupCheck::ReadSlice);
+    connect(memo_->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        chain_.Edit(std::size_t(from), std::size_t(removed), std::size_t(added));
         current_ = false;
         pause_.start();
     });
@@ -49,13 +53,27 @@ MarkupCheck::MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAct
     Check();
 }
 
-// Reads the whole text again, in place in the editor's copy of it: one reading of a page of a
-// megabyte takes a few milliseconds. That copy has U+2029 between lines, a line break to the
-// reader like any other, and offsets there are offsets in the document.
+// The editor's copy of the text has U+2029 between lines, a line break to the reader like any
+// other, and offsets there are offsets in the document. Only what the edits since the last check
+// can have changed is read again, in slices, so that neither a key nor a newly opened page of any
+// size waits for the whole text to be read.
 void MarkupCheck::Check()
 {
     pause_.stop();
-    ov::ReadProblems(memo_->RawText(), problems_);
+    ReadSlice();
+}
+
+void MarkupCheck::ReadSlice()
+{
+    if (chain_.Read(memo_->RawText(), SliceCharacters))
+        Publish();
+    else
+        slice_.start();
+}
+
+void MarkupCheck::Publish()
+{
+    problems_ = chain_.Problems();
     QList<ProblemMark> marks;
     marks.reserve(qsizetype(problems_.size()));
     for (const ov::Problem& problem : problems_)
@@ -67,8 +85,12 @@ void MarkupCheck::Check()
 
 void MarkupCheck::OnNextProblem()
 {
-    if (!current_)
-        Check();
+    if (!current_) {
+        pause_.stop();
+        slice_.stop();
+        chain_.Read(memo_->RawText(), std::size_t(-1));
+        Publish();
+    }
     if (problems_.empty()) {
         QMessageBox::information(window_, QtText(Strings::ApplicationTitle), u"Ошибок разметки нет"_s);
         return;

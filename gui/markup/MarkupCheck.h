@@ -3,7 +3,7 @@
 // shows their number in panel 3 of the status bar, and takes the caret to them one by one with
 // the Edit menu's "Следующая ошибка разметки".
 
-#include "markup/TagReader.h"
+#include "markup/ProblemChain.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,6 +23,9 @@ class MarkupCheck : public QObject {
 public:
     // How long typing must stop before the text is checked again.
     static constexpr int DefaultPauseMs = 250;
+    // How much is read at one turn of the event loop: a few milliseconds, never felt as a pause
+    // between keys.
+    static constexpr std::size_t SliceCharacters = std::size_t(1) << 20;
 
     // `nextProblem` is the menu item that moves to the next problem; messages open over `window`.
     MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem,
@@ -33,6 +36,8 @@ public:
 
 private:
     void Check();
+    void ReadSlice();
+    void Publish();
     void ShowCount(std::size_t count);
     std::size_t NextIndex() const;
     void ShowMessage(const QString& message);
@@ -41,6 +46,8 @@ private:
     TMemo* memo_;
     PanelStatusBar* bar_;
     QTimer pause_; // runs from each edit; the check waits for a pause in typing
+    QTimer slice_; // reads the next slice at the next turn of the event loop
+    ov::ProblemChain chain_;
     std::vector<ov::Problem> problems_;
     bool current_ = false;      // the problems are those of the text as it stands
     std::size_t lastShown_ = 0; // the problem the last OnNextProblem went to
