@@ -26,36 +26,16 @@ void DrawWave(QPainter& painter, const QRectF& row)
     painter.drawPolyline(wave);
 }
 
-// Where the visible text ends: the end of the last block that reaches into the viewport.
-int VisibleTextEnd(const ShownPart& shown)
-{
-    int end = 0;
-    for (QTextBlock block = shown.first; block.isValid(); block = block.next()) {
-        if (shown.Box(block).top() > shown.height)
-            break;
-        end = block.position() + block.length();
-    }
-    return end;
-}
-
 // Where the text of `mark` stands on the visible display rows, one rectangle per row, in the
-// viewport's coordinates: wrapped rows included, as the layout places the characters. Marks
-// outside [first visible block, `shownEnd`) are not looked for, which would lay out the blocks
-// between them and the view.
-QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, int shownEnd)
+// viewport's coordinates: wrapped rows included, as the layout places the characters.
+QList<QRectF> MarkRows(const ProblemMark& mark, const QList<ShownBlock>& shown)
 {
     QList<QRectF> rows;
-    QTextBlock block = shown.first;
-    if (!block.isValid() || mark.end <= block.position() || mark.begin >= shownEnd)
-        return rows;
-    if (mark.begin > block.position())
-        block = block.document()->findBlock(mark.begin);
-    for (; block.isValid() && block.position() < mark.end; block = block.next()) {
-        const QRectF box = shown.Box(block);
-        if (box.top() > shown.height)
-            break;
+    for (const auto& [block, box] : shown) {
+        if (block.position() >= mark.end || block.position() + block.length() <= mark.begin || !block.isVisible())
+            continue;
         const QTextLayout* layout = block.layout();
-        for (int i = 0; block.isVisible() && i < layout->lineCount(); ++i) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const int start = std::max(mark.begin - block.position(), line.textStart());
             const int end = std::min(mark.end - block.position(), line.textStart() + line.textLength());
@@ -67,12 +47,27 @@ QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, int show
     return rows;
 }
 
+// Only the marks that reach into the shown blocks are looked at.
+bool Reaches(const ProblemMark& mark, const QList<ShownBlock>& shown)
+{
+    if (shown.isEmpty())
+        return false;
+    const QTextBlock& last = shown.last().block;
+    return mark.end > shown.first().block.position() && mark.begin < last.position() + last.length();
+}
+
 } // namespace
 
-// A plain text edit places each block where its document's layout puts it, moved by the view's offset.
-QRectF ShownPart::Box(const QTextBlock& block) const
+QList<ShownBlock> ShownPart::Blocks() const
 {
-    return block.document()->documentLayout()->blockBoundingRect(block).translated(offset);
+    QList<ShownBlock> blocks;
+    QPointF top = offset;
+    for (QTextBlock block = first; block.isValid() && top.y() <= height; block = block.next()) {
+        const QRectF box = block.document()->documentLayout()->blockBoundingRect(block).translated(top);
+        blocks.append({block, box});
+        top.ry() += box.height();
+    }
+    return blocks;
 }
 
 // Marks after an edit move with the text; a mark that the edit changes inside is dropped until
@@ -93,10 +88,14 @@ void ProblemMarkList::Move(int from, int removed, int added)
 
 void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
 {
+    if (marks_.isEmpty())
+        return;
     painter.setPen(QPen(ProblemColour, 1));
-    const int shownEnd = VisibleTextEnd(shown);
+    const QList<ShownBlock> blocks = shown.Blocks();
     for (const ProblemMark& mark : marks_) {
-        for (const QRectF& row : MarkRows(mark, shown, shownEnd)) {
+        if (!Reaches(mark, blocks))
+            continue;
+        for (const QRectF& row : MarkRows(mark, blocks)) {
             if (row.intersects(clip))
                 DrawWave(painter, row);
         }
@@ -106,9 +105,11 @@ void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPa
 QString ProblemMarkList::MessagesAt(QPointF point, const ShownPart& shown) const
 {
     QStringList messages;
-    const int shownEnd = VisibleTextEnd(shown);
+    const QList<ShownBlock> blocks = shown.Blocks();
     for (const ProblemMark& mark : marks_) {
-        const QList<QRectF> rows = MarkRows(mark, shown, shownEnd);
+        if (!Reaches(mark, blocks))
+            continue;
+        const QList<QRectF> rows = MarkRows(mark, blocks);
         const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
         if (under && !messages.contains(mark.message))
             messages << mark.message;

@@ -17,13 +17,20 @@ struct ProblemMark {
     QString message;
 };
 
+// A block the editor shows and where it stands, in the viewport's coordinates.
+struct ShownBlock {
+    QTextBlock block;
+    QRectF box;
+};
+
 // The part of the document the editor shows, which is all the marks are looked for in.
 struct ShownPart {
     QTextBlock first; // the first visible block
-    QPointF offset;   // where the document's top left stands in the viewport
+    QPointF offset;   // where the first visible block's top left stands in the viewport
     int height;       // the viewport's height
-    // Where the editor puts `block`, in the viewport's coordinates.
-    QRectF Box(const QTextBlock& block) const;
+    // The blocks from the first visible one down to the viewport's bottom. The layout gives each
+    // block's size alone, so each stands below the one before, as the editor paints them.
+    QList<ShownBlock> Blocks() const;
 };
 
 class ProblemMarkList {

@@ -52,6 +52,7 @@ private slots:
     void cleanup();
     void marksAndCount_data();
     void marksAndCount();
+    void marksArePaintedUnderTheirText_data();
     void marksArePaintedUnderTheirText();
     void marksFollowWrappedRows();
     void hoverShowsTheMessage();
@@ -152,16 +153,28 @@ void TestMarkupCheck::marksAndCount()
     QCOMPARE(panel->toolTip(), count.isEmpty() ? QString() : u"Ошибок разметки: "_s + count.section(u' ', 0, 0));
 }
 
+void TestMarkupCheck::marksArePaintedUnderTheirText_data()
+{
+    QTest::addColumn<QString>("linesAbove");
+    QTest::newRow("on the first line") << QString();
+    QTest::newRow("on the third line, below lines of their own") << u"^br^ раз\nдва ^url^http://a.b^Дом^\n"_s;
+}
+
+// Under the broken tag's characters and nowhere else: not under the good tag before it on its
+// line, not on the lines above or below.
 void TestMarkupCheck::marksArePaintedUnderTheirText()
 {
+    QFETCH(QString, linesAbove);
     const QString good = u"^jpg15^Кот^ "_s;
     const QString bad = u"^jpg^Дом^"_s;
-    SetText(good + bad);
+    SetText(linesAbove + good + bad + u"\nпосле"_s);
     const QImage image = Grab();
-    const int end = int(good.size() + bad.size());
-    QVERIFY(MarkPixels(image, Box(int(good.size()), end)) > 10);
-    QCOMPARE(MarkPixels(image, Box(0, int(good.size()))), 0);
-    QCOMPARE(MarkPixels(image, QRect(0, Box(0, 1).bottom() + 1, image.width(), image.height())), 0);
+    const int start = int(linesAbove.size());
+    const QRect badBox = Box(start + int(good.size()), start + int(good.size() + bad.size()));
+    QVERIFY(MarkPixels(image, badBox) > 10);
+    QCOMPARE(MarkPixels(image, Box(start, start + int(good.size()))), 0);
+    QCOMPARE(MarkPixels(image, QRect(0, 0, image.width(), badBox.top())), 0);
+    QCOMPARE(MarkPixels(image, QRect(0, badBox.bottom() + 1, image.width(), image.height())), 0);
 }
 
 // A broken tag cut by word wrap is marked on both rows, each under its own characters.
