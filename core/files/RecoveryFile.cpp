@@ -34,10 +34,16 @@ std::optional<std::string> Take(std::string_view& bytes)
 
 std::string EncodeRecovery(const RecoveredDocument& doc)
 {
+    return RecoveryHead(doc.name, doc.stamp, doc.text.size()) + doc.text;
+}
+
+std::string RecoveryHead(std::string_view name, std::string_view stamp, std::size_t textBytes)
+{
     std::string out(Header);
-    Append(out, doc.name);
-    Append(out, doc.stamp);
-    Append(out, doc.text);
+    Append(out, name);
+    Append(out, stamp);
+    out += std::to_string(textBytes);
+    out += '\n';
     return out;
 }
 

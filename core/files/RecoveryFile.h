@@ -5,6 +5,7 @@
 // text. After a first line naming the format, each is its length in decimal on a line of its own,
 // then its bytes; a file cut short or with anything after the text is refused whole.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct RecoveredDocument {
 };
 
 std::string EncodeRecovery(const RecoveredDocument& doc);
+// What comes before the text: the file is these bytes and then the text's `textBytes` bytes.
+std::string RecoveryHead(std::string_view name, std::string_view stamp, std::size_t textBytes);
 std::optional<RecoveredDocument> DecodeRecovery(std::string_view bytes);
 
 } // namespace ov

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-// The steps before the first resume point are exactly the reader's steps through the text. Those
-// after it were read from the text as it stands but are not known to lie on the reader's way: they
-// stand in runs, each step's next caret being the step after it, and a resume point cuts the runs
-// wherever a change broke one. Reading goes on from the first resume point and may join the steps
-// already there only before the second, since only up to there is their run known to go on.
+// A kept step stands for a group of the reader's steps: it has the caret of the first, the reach
+// of them all, and the problems they found. The steps before the first resume point are exactly
+// the reader's way through the text. Those after it were read from the text as it stands but are
+// not known to lie on the reader's way: they stand in runs, each step's group leading to the step
+// after it, and a resume point cuts the runs wherever a change broke one. Reading goes on from the
+// first resume point until the reader's next caret is that of a kept step: from there, the run
+// of that step is the reader's way again, up to the next resume point.
 
 namespace ov {
 
@@ -144,27 +146,31 @@ std::size_t ProblemChain::ReadFrom(std::u16string_view text, std::size_t from, s
 {
     resume_.erase(resume_.begin());
     const std::size_t first = text.find(u'^', from);
-    const auto joins = [&](std::size_t caret) {
-        return IsStep(caret) && (resume_.empty() || caret < resume_.front());
-    };
-    if (first != None && joins(first))
+    if (first != None && IsStep(first))
         return first - from + 1;
     std::vector<Step> steps;
     std::vector<OwnedProblem> problems;
     std::vector<Problem> found;
     std::size_t stop = None;
+    Step group{None, 0};
     if (first != None) {
         WalkSteps(text, first, found, [&](const ReadStep& step) {
-            steps.push_back({step.caret, step.reach});
+            if (group.caret == None)
+                group.caret = step.caret;
+            group.reach = std::max(group.reach, step.reach);
             for (const Problem& problem : found)
-                problems.push_back({step.caret, problem});
+                problems.push_back({group.caret, problem});
             found.clear();
             std::erase_if(resume_, [&](std::size_t point) { return point <= step.next; });
-            const bool goesOn = step.next != None && !joins(step.next) && step.next - from < budget;
-            if (goesOn)
+            const bool ends = step.next == None || IsStep(step.next);
+            if (!ends && step.next - group.caret < groupLength_)
+                return true;
+            steps.push_back(group);
+            group = {None, 0};
+            if (!ends && step.next - from < budget)
                 return true;
             stop = step.next;
-            if (stop != None && !joins(stop))
+            if (!ends)
                 resume_.insert(resume_.begin(), stop);
             return false;
         });

@@ -18,6 +18,11 @@ namespace ov {
 
 class ProblemChain {
 public:
+    // The reader's steps are kept in groups of consecutive steps over about `groupLength`
+    // characters: a change reads again at least one group, and a long page costs little memory
+    // for its steps.
+    explicit ProblemChain(std::size_t groupLength = 512) : groupLength_(groupLength) {}
+
     // The whole text is new: all of it is to be read.
     void Reset();
 
@@ -35,12 +40,12 @@ public:
     std::vector<Problem> Problems() const;
 
 private:
-    struct Step {
+    struct Step { // a group of the reader's steps
         std::size_t caret;
         std::size_t reach;
     };
     struct OwnedProblem {
-        std::size_t owner; // the caret of the step that found it
+        std::size_t owner; // the caret of the step whose group found it
         Problem problem;
     };
     struct Change {
@@ -61,6 +66,7 @@ private:
     std::vector<OwnedProblem> problems_;  // by owner, then as found
     std::vector<std::size_t> resume_{0}; // sorted: where the reading must go on from
     std::optional<Change> pending_;
+    std::size_t groupLength_;
     static constexpr std::size_t Unknown = std::size_t(-1);
     std::size_t length_ = Unknown; // of the text after the changes told
 };

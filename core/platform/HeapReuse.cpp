@@ -15,4 +15,11 @@ void KeepFreedBlocksForReuse()
 #endif
 }
 
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace ov

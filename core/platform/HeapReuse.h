@@ -11,4 +11,9 @@ namespace ov {
 // offers no such setting.
 void KeepFreedBlocksForReuse();
 
+// Hands the heap's free memory back to the system, once the buffers of a large operation (opening
+// a file, Convert, Replace All, a recovery copy) are freed and none of its kind follows at once.
+// Takes some milliseconds on a large heap; a no-op where the C library offers no such call.
+void ReturnFreedMemory();
+
 } // namespace ov

@@ -4,6 +4,9 @@
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
 #include "files/WholeFile.h"
+#include "platform/HeapReuse.h"
+#include "platform/ThreadPriority.h"
+#include "text/Utf8.h"
 #include "texts/Strings.h"
 #include "widgets/Utf16.h"
 
@@ -37,6 +40,23 @@ std::optional<ov::RecoveredDocument> ReadRecovery(const QString& path)
     return ov::DecodeRecovery(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+// The recovery file's head, then the text.
+class HeadAndText : public ov::ByteSource {
+public:
+    HeadAndText(std::string head, const std::string& text) : head_(std::move(head)), text_(text) {}
+    std::size_t Size() override { return head_.size() + text_.size(); }
+    std::string_view Next() override
+    {
+        const std::string_view pieces[] = {head_, text_, {}};
+        return pieces[std::min<std::size_t>(next_++, 2)];
+    }
+
+private:
+    std::string head_;
+    const std::string& text_;
+    std::size_t next_ = 0;
+};
+
 } // namespace
 
 Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs, QObject* parent)
@@ -56,6 +76,9 @@ Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& fo
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     timer_.callOnTimeout(this, &Recovery::WriteNow);
+    slice_.setSingleShot(true);
+    slice_.setInterval(0);
+    slice_.callOnTimeout(this, [this] { CopySlice(SliceCharacters); });
     QTextDocument* document = editor->document();
     connect(document, &QTextDocument::contentsChanged, this, &Recovery::TextChanged);
     // The changed mark alone never removes the copy: a command may clear and set it again inside
@@ -72,33 +95,19 @@ Recovery::~Recovery()
 }
 
 // Each change starts the wait afresh, so the text is put aside once typing pauses: never inside a
-// keystroke, and a large document is not written over and over while the user types.
+// keystroke, and a large document is not written over and over while the user types. A copy
+// being made is given up: it would be of a text that is no longer there.
 void Recovery::TextChanged()
 {
-    if (lock_)
-        timer_.start();
+    if (!lock_)
+        return;
+    slice_.stop();
+    copy_.reset();
+    timer_.start();
 }
 
-// Taken from the editor at once; encoded and written in the background, so that a large text
-// never holds up typing while it goes to the disk.
-Recovery::Snapshot Recovery::TakeSnapshot() const
-{
-    const std::u16string_view text = editor_->RawText();
-    return {documents_->FileName().toStdString(), ov::StampText(documents_->Stamp()),
-            QtText(text), QFile::encodeName(path_).toStdString()};
-}
-
-void Recovery::Write(Snapshot snapshot)
-{
-    // The raw text keeps no-break spaces; its paragraph separators become line feeds.
-    snapshot.text.replace(QChar::ParagraphSeparator, u'\n');
-    const std::string bytes = ov::EncodeRecovery({std::move(snapshot.name), std::move(snapshot.stamp),
-                                                  snapshot.text.toStdString()});
-    // Every byte is counted and flushed before the file replaces the last one; a failed write
-    // leaves the text kept aside before as it was.
-    ov::WriteWholeFile(snapshot.path, bytes);
-}
-
+// The copy is made a slice at a time, so that however large the text, no turn of the event loop
+// waits for more than a slice; it is written in the background.
 void Recovery::WriteNow()
 {
     if (!lock_)
@@ -112,7 +121,54 @@ void Recovery::WriteNow()
         timer_.start();
         return;
     }
-    writing_ = std::async(std::launch::async, &Recovery::Write, TakeSnapshot());
+    StartCopy();
+    CopySlice(SliceCharacters);
+}
+
+void Recovery::StartCopy()
+{
+    copy_ = Copy{documents_->FileName().toStdString(), ov::StampText(documents_->Stamp()), {},
+                 QFile::encodeName(path_).toStdString()};
+    copied_ = 0;
+}
+
+// The editor's raw text keeps no-break spaces; its paragraph separators become line feeds.
+void Recovery::CopySlice(std::size_t characters)
+{
+    const std::u16string_view text = editor_->RawText();
+    const std::size_t end = ov::SliceEnd(text, copied_, characters);
+    ov::AppendUtf8Lines(copy_->text, text.substr(copied_, end - copied_));
+    copied_ = end;
+    if (copied_ < text.size()) {
+        slice_.start();
+        return;
+    }
+    writing_ = std::async(std::launch::async, &Recovery::Write, std::move(*copy_));
+    copy_.reset();
+}
+
+// Every byte is counted and flushed before the file replaces the last one; a failed write leaves
+// the text kept aside before as it was.
+void Recovery::Write(Copy copy)
+{
+    ov::LowerThreadPriority();
+    HeadAndText bytes(ov::RecoveryHead(copy.name, copy.stamp, copy.text.size()), copy.text);
+    ov::WriteWholeFile(copy.path, bytes);
+    copy.text = {};
+    ov::ReturnFreedMemory();
+}
+
+// At once and whole, waiting for the write: for a text that has just been restored.
+void Recovery::KeepNow()
+{
+    if (!lock_ || !DiffersFromFile())
+        return;
+    timer_.stop();
+    slice_.stop();
+    WaitForWrite();
+    StartCopy();
+    CopySlice(std::size_t(-1));
+    WaitForWrite();
 }
 
 // An untitled document has no file: only a text of its own is worth keeping.
@@ -133,6 +189,8 @@ void Recovery::WaitForWrite()
 void Recovery::Remove()
 {
     timer_.stop();
+    slice_.stop();
+    copy_.reset();
     WaitForWrite();
     QFile::remove(path_);
 }
@@ -190,8 +248,7 @@ bool Recovery::Offer(const QString& path)
     const ov::FileStamp stamp = ov::ParseStamp(doc->stamp).value_or(ov::FileStamp{});
     documents_->Restore(name, QString::fromStdString(doc->text), stamp);
     // The text is kept aside again before the old file goes.
-    WriteNow();
-    WaitForWrite();
+    KeepNow();
     QFile::remove(path);
     return true;
 }

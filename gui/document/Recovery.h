@@ -11,8 +11,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DocumentCommands;
@@ -23,6 +25,8 @@ class Recovery : public QObject {
 public:
     // How long after the last change the text is put aside.
     static constexpr int DefaultDelayMs = 1500;
+    // How much of the text goes into the copy at one turn of the event loop: a few milliseconds.
+    static constexpr std::size_t SliceCharacters = std::size_t(1) << 20;
 
     // Keeps the text of `editor`, the document of `documents`, in `folder`.
     Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs = DefaultDelayMs,
@@ -34,16 +38,18 @@ public:
     void OfferLeftovers();
 
 private:
-    struct Snapshot {
+    struct Copy {
         std::string name;
         std::string stamp;
-        QString text; // as the editor holds it
+        std::string text; // UTF-8, line feeds between lines
         std::string path;
     };
-    Snapshot TakeSnapshot() const;
-    static void Write(Snapshot snapshot);
+    static void Write(Copy copy);
     void TextChanged();
     void WriteNow();
+    void StartCopy();
+    void CopySlice(std::size_t characters);
+    void KeepNow();
     bool DiffersFromFile() const;
     void WaitForWrite();
     void Remove();
@@ -56,5 +62,8 @@ private:
     QString path_; // this copy's recovery file
     std::unique_ptr<QLockFile> lock_;
     QTimer timer_;
+    QTimer slice_;            // copies the next slice at the next turn of the event loop
+    std::optional<Copy> copy_; // the copy being made, if any
+    std::size_t copied_ = 0;  // how many of the editor's characters it holds
     std::future<void> writing_; // the write running in the background, if any
 };

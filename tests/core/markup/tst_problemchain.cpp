@@ -112,14 +112,15 @@ void TestProblemChain::EditsGiveWhatAFreshReadingGives()
     QCOMPARE(Describe(chain.Problems()), Fresh(text));
 }
 
-// Random edits, some told while a reading in small slices is half way; after every complete
-// reading the problems are exactly those of a fresh reading.
+// Random edits, some told while a reading in small slices is half way, with groups of steps from
+// one step to many; after every complete reading the problems are exactly those of a fresh
+// reading.
 void TestProblemChain::RandomEditsBetweenSlices()
 {
     std::mt19937 random(20261216);
     for (int round = 0; round < 300; ++round) {
         std::u16string text = RandomPieces(random, int(random() % 40));
-        ov::ProblemChain chain;
+        ov::ProblemChain chain(1 + random() % 60);
         for (int edit = 0; edit < 30; ++edit) {
             const std::size_t budget = 1 + random() % 40;
             if (random() % 4 != 0)

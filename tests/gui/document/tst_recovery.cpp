@@ -1,5 +1,6 @@
 #include "MessageBoxCatcher.h"
 #include "document/DocumentCommands.h"
+#include "document/Recovery.h"
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
 #include "FreshForm.h"
@@ -193,6 +194,7 @@ class TestRecovery : public QObject {
     Q_OBJECT
 private slots:
     void writtenAfterAPauseNeverOnTheKeystroke();
+    void keepsEveryCharacterOfALargeText();
     void goesWhenSavedOrDiscarded_data();
     void goesWhenSavedOrDiscarded();
     void discardedWhileBeingPutAside();
@@ -226,6 +228,34 @@ void TestRecovery::writtenAfterAPauseNeverOnTheKeystroke()
     QCOMPARE(QDir(folders.config.filePath(u"Kestrin SoftWare/Programs/Orvanta Page Editor/Temp"_s))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+// A page of more than a slice of the copy, holding every byte value of its code page (the no-break
+// space among them): after an edit the file holds the editor's text, character for character.
+void TestRecovery::keepsEveryCharacterOfALargeText()
+{
+    Folders folders;
+    MessageBoxCatcher boxes;
+    QByteArray everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += char(byte);
+    QByteArray bytes;
+    while (bytes.size() <= qsizetype(Recovery::SliceCharacters) + everyByte.size())
+        bytes += everyByte + "\r\n";
+    const QString path = folders.Path(u"every byte.ov"_s);
+    WriteFile(path, bytes);
+    auto form = ShownForm();
+    QVERIFY(form);
+    form->OpenAtStart(path);
+    TypeInto(*form, u"x"_s);
+    QVERIFY(RawText(*form).contains(QChar(0x00A0)));
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 10000);
+    std::optional<ov::RecoveredDocument> doc;
+    QVERIFY(QTest::qWaitFor([&] {
+        doc = ov::DecodeRecovery(ReadFile(QDir(DataFolder()).filePath(RecoveryFiles()[0])).toStdString());
+        return doc.has_value();
+    }));
+    QCOMPARE(QByteArray::fromStdString(doc->text), RawText(*form).toUtf8());
 }
 
 void TestRecovery::goesWhenSavedOrDiscarded_data()
