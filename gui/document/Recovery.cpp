@@ -129,6 +129,9 @@ void Recovery::StartCopy()
 {
     copy_ = Copy{documents_->FileName().toStdString(), ov::StampText(documents_->Stamp()), {},
                  QFile::encodeName(path_).toStdString()};
+    // Room for two bytes a character, as Cyrillic takes, made at once: a copy that grows as it
+    // goes would be moved whole each time it outgrows its room.
+    copy_->text.reserve(2 * editor_->RawText().size());
     copied_ = 0;
 }
 
