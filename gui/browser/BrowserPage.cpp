@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -45,16 +44,14 @@ QAction* AddButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon,
 BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
     : QWidget(parent)
     , statusBar_(statusBar)
-    // Off the record: nothing the pages store reaches the disk.
-    , profile_(new QWebEngineProfile(this))
 {
     setObjectName(u"BrowserPage"_s);
-    profile_->setHttpUserAgent(u"Scribora Browser"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildToolBar());
-    layout->addWidget(BuildView(), 1);
+    viewPlace_ = new LateEmbed([this] { return MakeView(); }, this);
+    layout->addWidget(viewPlace_, 1);
     layout->addWidget(BuildStatusHeader());
     ConnectCommands();
 }
@@ -62,17 +59,23 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
 // The view and its page go first: a page must not outlive its profile.
 BrowserPage::~BrowserPage()
 {
-    delete view;
+    delete view_;
 }
 
-void BrowserPage::NavigateLater(const QUrl& url)
+QWebEngineView* BrowserPage::View()
 {
-    QTimer::singleShot(0, this, [this, url] { view->load(url); });
+    viewPlace_->Content();
+    return view_;
+}
+
+bool BrowserPage::HasView() const
+{
+    return viewPlace_->HasContent();
 }
 
 void BrowserPage::Open(const QUrl& url)
 {
-    view->load(url);
+    View()->load(url);
 }
 
 QToolBar* BrowserPage::BuildToolBar()
@@ -125,14 +128,22 @@ QWidget* BrowserPage::BuildProgressSplitter()
     return splitter;
 }
 
-QWidget* BrowserPage::BuildView()
+// Off the record: nothing the pages store reaches the disk.
+QWebEngineView* BrowserPage::MakeView()
 {
-    view = new QWebEngineView;
-    view->setObjectName(u"WebBrowser1"_s);
-    auto* page = new BrowserWebPage(profile_, view);
-    view->setPage(page);
+    profile_ = new QWebEngineProfile(this);
+    profile_->setHttpUserAgent(u"Scribora Browser"_s);
+    view_ = new QWebEngineView;
+    view_->setObjectName(u"WebBrowser1"_s);
+    auto* page = new BrowserWebPage(profile_, view_);
+    view_->setPage(page);
     connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::OnNavigationRequested);
-    return new LateEmbed(view, this);
+    // The engine reports a percentage and a finished load; both go through the byte-count rule.
+    connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgress(percent, 100); });
+    connect(view_, &QWebEngineView::loadFinished, this, [this] { OnProgress(-1, 100); });
+    if (!startPage_.isEmpty())
+        view_->load(startPage_);
+    return view_;
 }
 
 QWidget* BrowserPage::BuildStatusHeader()
@@ -146,15 +157,12 @@ QWidget* BrowserPage::BuildStatusHeader()
 
 void BrowserPage::ConnectCommands()
 {
-    connect(backAction, &QAction::triggered, view, &QWebEngineView::back);
-    connect(forwardAction, &QAction::triggered, view, &QWebEngineView::forward);
-    connect(reloadAction, &QAction::triggered, view, &QWebEngineView::reload);
-    connect(stopAction, &QAction::triggered, view, &QWebEngineView::stop);
+    connect(backAction, &QAction::triggered, this, [this] { View()->back(); });
+    connect(forwardAction, &QAction::triggered, this, [this] { View()->forward(); });
+    connect(reloadAction, &QAction::triggered, this, [this] { View()->reload(); });
+    connect(stopAction, &QAction::triggered, this, [this] { View()->stop(); });
     connect(goAction, &QAction::triggered, this, &BrowserPage::OnGo);
     connect(address, &QLineEdit::returnPressed, this, &BrowserPage::OnGo);
-    // The engine reports a percentage and a finished load; both go through the byte-count rule.
-    connect(view, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgress(percent, 100); });
-    connect(view, &QWebEngineView::loadFinished, this, [this] { OnProgress(-1, 100); });
 }
 
 // Go: a blank address opens nothing; the header's hint takes section 1's text either way.
@@ -162,7 +170,7 @@ void BrowserPage::OnGo()
 {
     const QString typed = address->text();
     if (!typed.trimmed().isEmpty())
-        view->load(QUrl::fromUserInput(typed));
+        View()->load(QUrl::fromUserInput(typed));
     statusHeader->setHint(statusHeader->sectionText(1));
 }
 

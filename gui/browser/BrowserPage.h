@@ -3,6 +3,8 @@
 // navigation, frames included, shows its address in the address box and the header's section 1;
 // load progress moves the toolbar's progress bar and is held as the main status bar's single text.
 
+#include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ class QProgressBar;
 class QToolBar;
 class QWebEngineProfile;
 class QWebEngineView;
+class LateEmbed;
 class StatusHeader;
 
 // Reports every navigation request, the main frame's and each frame's, and lets it go ahead.
@@ -35,9 +38,12 @@ public:
     explicit BrowserPage(PanelStatusBar* statusBar, QWidget* parent = nullptr);
     ~BrowserPage() override;
 
-    // Opens `url` once control is back in the event loop, so the window is shown and usable
-    // before the engine starts any work.
-    void NavigateLater(const QUrl& url);
+    // The page the view opens as it is made.
+    void SetStartPage(const QUrl& url) { startPage_ = url; }
+    // The web view, made now if it was not yet, which starts the web engine: when the window
+    // has been painted and has nothing else to do, or when the page is first shown.
+    QWebEngineView* View();
+    bool HasView() const;
     void Open(const QUrl& url);
 
     // Each keeps its name in the original form design as its objectName.
@@ -48,13 +54,12 @@ public:
     QAction* goAction = nullptr;
     QLineEdit* address = nullptr;
     QProgressBar* progressBar = nullptr;
-    QWebEngineView* view = nullptr;
     StatusHeader* statusHeader = nullptr;
 
 private:
     QToolBar* BuildToolBar();
     QWidget* BuildProgressSplitter();
-    QWidget* BuildView();
+    QWebEngineView* MakeView();
     QWidget* BuildStatusHeader();
     void ConnectCommands();
 
@@ -63,5 +68,8 @@ private:
     void OnProgress(int progress, int maximum);
 
     PanelStatusBar* statusBar_;
-    QWebEngineProfile* profile_;
+    QWebEngineProfile* profile_ = nullptr;
+    LateEmbed* viewPlace_ = nullptr;
+    QPointer<QWebEngineView> view_;
+    QUrl startPage_;
 };

@@ -24,6 +24,7 @@
 #include "preview/PreviewPane.h"
 #include "settings/Settings.h"
 #include "texts/Strings.h"
+#include "widgets/AfterFirstPaint.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/PanelStatusBar.h"
 #include "widgets/Utf16.h"
@@ -215,7 +216,10 @@ void TForm1::StartUp()
     pages->setCurrentWidget(editorPage);
     editor->setStatusLink(statusPanels);
     editor->UpdateCaretStatus();
-    browser->NavigateLater(startPage_);
+    // The web engine starts with the browser's view: once the window is on screen and idle, or
+    // when the browser page is opened before that.
+    browser->SetStartPage(startPage_);
+    AfterFirstPaint(editor->viewport(), [this] { browser->View(); });
     ApplySettings();
     new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, SettingsPath(settingsFolder_));
     new FileDrop(this, editor, documents);

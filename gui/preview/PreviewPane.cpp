@@ -118,22 +118,14 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
     , memo_(memo)
-    // Off the record, and apart from the browser's: its interceptor sees the preview alone.
-    , profile_(new QWebEngineProfile(this))
     , server_(new PreviewPageServer(this))
     , redrawTimer_(new QTimer(this))
 {
     setObjectName(u"PreviewSplitter"_s);
     setChildrenCollapsible(false);
     Blocker = new RequestBlocker(this);
-    profile_->setUrlRequestInterceptor(Blocker);
-    profile_->installUrlSchemeHandler(PageScheme, server_);
-    View = new QWebEngineView;
-    View->setObjectName(u"PreviewView"_s);
-    auto* page = new PreviewWebPage(profile_, View);
-    View->setPage(page);
     addWidget(memo);
-    ViewPlace = new LateEmbed(View, this);
+    ViewPlace = new LateEmbed([this] { return MakeView(); }, this);
     addWidget(ViewPlace);
     ViewPlace->hide();
     redrawTimer_->setSingleShot(true);
@@ -141,6 +133,31 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     connect(redrawTimer_, &QTimer::timeout, this, &PreviewSplitter::Redraw);
     connect(memo, &QPlainTextEdit::textChanged, this, &PreviewSplitter::ScheduleRedraw);
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &PreviewSplitter::ScheduleRedraw);
+    connect(this, &QSplitter::splitterMoved, this, [this] { share_ = EditorShare(); });
+}
+
+// The view and its page go first: a page must not outlive its profile.
+PreviewSplitter::~PreviewSplitter()
+{
+    delete view_;
+}
+
+QWebEngineView* PreviewSplitter::View()
+{
+    ViewPlace->Content();
+    return view_;
+}
+
+// Off the record, and apart from the browser's: its interceptor sees the preview alone.
+QWebEngineView* PreviewSplitter::MakeView()
+{
+    profile_ = new QWebEngineProfile(this);
+    profile_->setUrlRequestInterceptor(Blocker);
+    profile_->installUrlSchemeHandler(PageScheme, server_);
+    view_ = new QWebEngineView;
+    view_->setObjectName(u"PreviewView"_s);
+    auto* page = new PreviewWebPage(profile_, view_);
+    view_->setPage(page);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { pageReady_ = false; });
     // A loaded document starts at the top: it goes back to where the old one stood.
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -149,13 +166,7 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     });
     // Queued: what a link leads to (a tab switch, a message box) runs outside the engine's call.
     connect(page, &PreviewWebPage::linkClicked, this, &PreviewSplitter::OpenLink, Qt::QueuedConnection);
-    connect(this, &QSplitter::splitterMoved, this, [this] { share_ = EditorShare(); });
-}
-
-// The view and its page go first: a page must not outlive its profile.
-PreviewSplitter::~PreviewSplitter()
-{
-    delete View;
+    return view_;
 }
 
 void PreviewSplitter::SetPreview(bool on)
@@ -215,8 +226,8 @@ void PreviewSplitter::ShowPage(const QByteArray& html)
     shownParts_.clear();
     pageReady_ = false;
     server_->page = html;
-    scroll_ = View->page()->scrollPosition();
-    View->load(PreviewPageUrl());
+    scroll_ = View()->page()->scrollPosition();
+    View()->load(PreviewPageUrl());
 }
 
 // A long page changes in place, part by part, where its head is the same as the shown one's and
@@ -260,7 +271,7 @@ if (caret) {
     else if (box.top + line > window.innerHeight) window.scrollBy(0, box.top + 2 * line - window.innerHeight);
 }
 if (part) part.classList.remove('caret-part');)"_s.arg(QString::fromStdU16String(std::u16string(ov::CaretAnchor)));
-    View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this](const QVariant&) { emit redrawn(); });
+    View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this](const QVariant&) { emit redrawn(); });
 }
 
 void PreviewSplitter::OpenLink(const QUrl& url)

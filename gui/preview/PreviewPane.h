@@ -8,6 +8,7 @@
 #include "markup/PageHtml.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSplitter>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -81,8 +82,10 @@ public:
     // place.
     void ShowPage(const QByteArray& html);
 
-    QWebEngineView* View = nullptr;
-    LateEmbed* ViewPlace = nullptr; // holds View in the splitter
+    // The preview's web view, made now if it was not yet (which starts the web engine): the
+    // preview makes it as it is first switched on.
+    QWebEngineView* View();
+    LateEmbed* ViewPlace = nullptr; // holds the view in the splitter
     RequestBlocker* Blocker = nullptr;
 
 signals:
@@ -99,10 +102,12 @@ private:
     bool UpdateParts(const std::u16string& html, const std::vector<ov::Span>& parts);
     void FollowCaret(const QString& change);
     void OpenLink(const QUrl& url);
+    QWebEngineView* MakeView();
 
     TMemo* memo_;
     ov::PageHtmlBuilder builder_;
-    QWebEngineProfile* profile_;
+    QWebEngineProfile* profile_ = nullptr;
+    QPointer<QWebEngineView> view_;
     PreviewPageServer* server_;
     QTimer* redrawTimer_;
     int share_ = 50;

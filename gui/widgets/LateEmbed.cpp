@@ -2,13 +2,14 @@
 
 #include <QVBoxLayout>
 
-LateEmbed::LateEmbed(QWidget* content, QWidget* parent)
+#include <utility>
+
+LateEmbed::LateEmbed(std::function<QWidget*()> make, QWidget* parent)
     : QWidget(parent)
-    , content_(content)
+    , make_(std::move(make))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    setFocusProxy(content);
 }
 
 LateEmbed::~LateEmbed()
@@ -17,9 +18,18 @@ LateEmbed::~LateEmbed()
         delete content_;
 }
 
+QWidget* LateEmbed::Content()
+{
+    if (!content_ && make_) {
+        content_ = std::exchange(make_, nullptr)();
+        setFocusProxy(content_);
+    }
+    return content_;
+}
+
 void LateEmbed::showEvent(QShowEvent* e)
 {
-    if (!embedded_ && content_) {
+    if (!embedded_ && Content()) {
         embedded_ = true;
         layout()->addWidget(content_);
         content_->show();

@@ -1,4 +1,5 @@
 #include "mainwindow/OVEditor.h"
+#include "preview/PreviewPane.h"
 #include "browser/BrowserPage.h"
 #include "browser/StatusHeader.h"
 #include "GuiTestMain.h"
@@ -18,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -130,6 +132,8 @@ private slots:
     void browserSwitchOffAndOnWhileAPageLoads();
     void progressBarStartsAt88By22();
     void startPageLoadedUnseenShowsWhenTheTabIsClicked();
+    void engineStartsOnlyOnceTheWindowIsPainted();
+    void browserShownFirstShowsTheStartPage();
 
 private:
     void Load(const std::function<void()>& start);
@@ -160,7 +164,7 @@ void TestBrowser::cleanup()
 // Runs `start` and waits until the load it begins has finished.
 void TestBrowser::Load(const std::function<void()>& start)
 {
-    QSignalSpy finished(browser_->view, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser_->View(), &QWebEngineView::loadFinished);
     start();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), LoadTimeout);
 }
@@ -186,15 +190,15 @@ void TestBrowser::goEnterBackAndForwardShowEachAddress()
     browser_->address->setText(server_->Address("/page2.html"));
     Load([this] { QTest::keyClick(browser_->address, Qt::Key_Return); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->view->title(), u"Two"_s);
+    QCOMPARE(browser_->View()->title(), u"Two"_s);
 
     Load([this] { browser_->backAction->trigger(); });
     CheckShows(server_->Address("/page1.html"));
-    QCOMPARE(browser_->view->title(), u"One"_s);
+    QCOMPARE(browser_->View()->title(), u"One"_s);
 
     Load([this] { browser_->forwardAction->trigger(); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->view->title(), u"Two"_s);
+    QCOMPARE(browser_->View()->title(), u"Two"_s);
 }
 
 void TestBrowser::reloadAsksTheServerAgain()
@@ -208,7 +212,7 @@ void TestBrowser::reloadAsksTheServerAgain()
 void TestBrowser::stopEndsAHangingLoad()
 {
     server_->Hold("/page2.html");
-    QSignalSpy finished(browser_->view, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser_->View(), &QWebEngineView::loadFinished);
     browser_->address->setText(server_->Address("/page2.html"));
     browser_->goAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
@@ -271,7 +275,7 @@ void TestBrowser::blankAddressOpensNothing()
     QFETCH(QString, typed);
     Open("/page1.html");
     const int requests = int(server_->paths.size());
-    QSignalSpy started(browser_->view, &QWebEngineView::loadStarted);
+    QSignalSpy started(browser_->View(), &QWebEngineView::loadStarted);
 
     browser_->address->setText(typed);
     browser_->goAction->trigger();
@@ -280,7 +284,7 @@ void TestBrowser::blankAddressOpensNothing()
     QCOMPARE(started.size(), 0);
     QCOMPARE(server_->paths.mid(requests).filter(u".html"_s), QStringList());
     QCOMPARE(browser_->address->text(), typed);
-    QCOMPARE(browser_->view->history()->count(), 1);
+    QCOMPARE(browser_->View()->history()->count(), 1);
 }
 
 void TestBrowser::statusHeaderSectionsKeepTheirLimits_data()
@@ -321,7 +325,7 @@ void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
     QVERIFY(form.pages->isTabVisible(browserTab));
 
     server_->Release();
-    QTRY_COMPARE_WITH_TIMEOUT(form.browser->view->title(), u"Two"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(form.browser->progressBar->value(), 1, LoadTimeout);
     QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
 }
@@ -347,12 +351,13 @@ void TestBrowser::startPageLoadedUnseenShowsWhenTheTabIsClicked()
     TForm1 form(QUrl(server_->Address("/page2.html")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.browser->view->title(), u"Two"_s, LoadTimeout);
-    QVERIFY(!form.browser->view->isVisible());
+    QTRY_VERIFY(form.browser->HasView());
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
+    QVERIFY(!form.browser->View()->isVisible());
 
     QTabBar* tabs = form.pages->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.pages->indexOf(form.browserPage)).center());
-    QWebEngineView* view = form.browser->view;
+    QWebEngineView* view = form.browser->View();
     QTRY_VERIFY(view->isVisible());
     QCOMPARE(view->window(), &form);
     const auto top = [&](QWidget* widget) { return widget->mapTo(form.browser, QPoint(0, 0)).y(); };
@@ -361,6 +366,33 @@ void TestBrowser::startPageLoadedUnseenShowsWhenTheTabIsClicked()
     QVERIFY(top(view) + view->height() <= top(form.browser->statusHeader));
     QVERIFY(view->height() > form.browser->height() / 2);
     QCOMPARE(view->title(), u"Two"_s);
+}
+
+// No web engine before the window is on screen: neither the browser's nor the preview's profile
+// exists and the start page is not asked for. Once the window is painted the browser starts on
+// its own; the preview's engine waits until the preview is switched on.
+void TestBrowser::engineStartsOnlyOnceTheWindowIsPainted()
+{
+    TForm1 form(QUrl(server_->Address("/page2.html")));
+    form.show();
+    QVERIFY(form.findChildren<QWebEngineProfile*>().isEmpty());
+    QVERIFY(!form.browser->HasView());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
+    QVERIFY(form.browser->HasView());
+    QVERIFY(form.preview->findChildren<QWebEngineProfile*>().isEmpty());
+}
+
+// A window that opens on its browser page makes the view as it shows it, with the start page.
+void TestBrowser::browserShownFirstShowsTheStartPage()
+{
+    TForm1 form(QUrl(server_->Address("/page2.html")));
+    form.pages->setCurrentWidget(form.browserPage);
+    form.show();
+    QVERIFY(form.browser->HasView());
+    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
+    QVERIFY(form.browser->View()->isVisible());
+    QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
 }
 
 OV_GUI_TEST_MAIN(TestBrowser)

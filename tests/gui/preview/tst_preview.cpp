@@ -57,7 +57,7 @@ QString ShownText(const TForm1& form)
 {
     QString text;
     bool done = false;
-    form.preview->View->page()->toPlainText([&](const QString& result) {
+    form.preview->View()->page()->toPlainText([&](const QString& result) {
         text = result;
         done = true;
     });
@@ -71,7 +71,7 @@ QVariant Evaluate(const TForm1& form, const QString& script)
 {
     QVariant value;
     bool done = false;
-    form.preview->View->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+    form.preview->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
         value = result;
         done = true;
     });
@@ -170,22 +170,22 @@ void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
     auto fresh = Start();
     TForm1& form = *fresh->form;
     QCOMPARE(Focused(), form.editor);
-    QVERIFY(!form.preview->View->isVisible());
+    QVERIFY(!form.preview->View()->isVisible());
     QVERIFY(!Item(form, "preview1")->isChecked());
     QCOMPARE(form.editor->width(), form.preview->width());
 
     QTest::keyClicks(Focused(), u"^r12^"_s);
     PressF5AndWait(form);
     QVERIFY(Item(form, "preview1")->isChecked());
-    QVERIFY(form.preview->View->isVisible());
+    QVERIFY(form.preview->View()->isVisible());
     QCOMPARE(Focused(), form.editor);
     QVERIFY(form.editor->mapTo(&form, QPoint(form.editor->width(), 0)).x()
-            < form.preview->View->mapTo(&form, QPoint(0, 0)).x());
+            < form.preview->View()->mapTo(&form, QPoint(0, 0)).x());
     QCOMPARE(ShownText(form), u"рубрика 12"_s);
 
     PressF5AndWait(form);
     QVERIFY(!Item(form, "preview1")->isChecked());
-    QVERIFY(!form.preview->View->isVisible());
+    QVERIFY(!form.preview->View()->isVisible());
     QCOMPARE(Focused(), form.editor);
     QTRY_COMPARE(form.editor->width(), form.preview->width());
 }
@@ -213,7 +213,7 @@ void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
     form.editor->setPlainText(page);
     QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
     PressF5AndWait(form);
-    QWebEnginePage* view = form.preview->View->page();
+    QWebEnginePage* view = form.preview->View()->page();
     QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() > 0, LoadTimeout); // the caret is at the end
     const qreal atEnd = view->scrollPosition().y();
 
@@ -241,7 +241,7 @@ void TestPreview::switchAndSplitComeBackNextRun()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(Item(*form, "preview1")->isChecked());
-    QVERIFY(form->preview->View->isVisible());
+    QVERIFY(form->preview->View()->isVisible());
     const QList<int> widths = form->preview->sizes();
     QCOMPARE(qRound(100.0 * widths[0] / (widths[0] + widths[1])), 30);
 
@@ -269,13 +269,13 @@ void TestPreview::linkClickOpensTheBrowserPage()
     TForm1& form = *fresh->form;
     form.editor->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
-    QWidget* surface = form.preview->View->focusProxy();
+    QWidget* surface = form.preview->View()->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(form.pages->currentWidget(), form.browserPage, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
     QCOMPARE(form.browser->address->text(), server.Address(u"/page"_s));
-    QCOMPARE(form.preview->View->url(), PreviewPageUrl());
+    QCOMPARE(form.preview->View()->url(), PreviewPageUrl());
     QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
 }
 
@@ -350,7 +350,7 @@ void TestPreview::longPageChangesInPlace()
     const double scroll = SettledScroll(form);
 
     redrawn.clear();
-    QSignalSpy loads(form.preview->View, &QWebEngineView::loadStarted);
+    QSignalSpy loads(form.preview->View(), &QWebEngineView::loadStarted);
     edit.simulate(Focused());
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString body = u"document.body.innerHTML"_s;
@@ -432,11 +432,11 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
     form.editor->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
     MessageBoxCatcher boxes;
-    QTest::mouseClick(form.preview->View->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
+    QTest::mouseClick(form.preview->View()->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
     QCOMPARE(boxes.seen, messages);
     QCOMPARE(form.pages->currentWidget(), form.editorPage);
-    QCOMPARE(form.preview->View->url(), PreviewPageUrl());
+    QCOMPARE(form.preview->View()->url(), PreviewPageUrl());
 }
 
 void TestPreview::hostilePageLoadsNothing()
@@ -467,7 +467,7 @@ void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
     auto fresh = Start();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
-    QWebEngineView* view = form.preview->View;
+    QWebEngineView* view = form.preview->View();
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     form.preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
                                .arg(server.Address(u"/image"_s))
