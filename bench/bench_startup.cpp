@@ -1,15 +1,18 @@
 // Start-up to the first painted window, for a whole-process timer: the program ends the moment
 // its editor has been painted, so the time from its start to its end is the start-up alone.
-// "bare" makes a bare Qt 6 window instead (a plain edit in a tab), the yardstick; a file name
-// opens that document before the first paint, in either window (the bare one decodes it the same
-// way). Settings go to a folder of the run's own. Under Xvfb, for example:
-//   farm-bench -n 9 -- build-rel/bench/bench_startup --vs 'build-rel/bench/bench_startup bare'
+// Built as bench_startup_bare it makes a bare Qt 6 window instead (a plain edit in a tab), the
+// yardstick, linked with Qt's widgets alone as such a program would be. A file name opens that
+// document before the first paint, in either window (the bare one decodes it the same way).
+// Settings go to a folder of the run's own. Under Xvfb, for example:
+//   farm-bench -n 9 --vs build-rel/bench/bench_startup_bare -- build-rel/bench/bench_startup
 
 #include "BenchProcess.h"
 #include "files/DocumentFile.h"
 #include "files/WholeFile.h"
-#include "mainwindow/OVEditor.h"
+#ifndef OV_BARE_WINDOW
 #include "editor/TMemo.h"
+#include "mainwindow/OVEditor.h"
+#endif
 
 #include <QApplication>
 #include <QFile>
@@ -56,6 +59,7 @@ std::unique_ptr<QWidget> BareWindow(const QString& file)
     return tabs;
 }
 
+#ifndef OV_BARE_WINDOW
 std::unique_ptr<QWidget> MainWindow(const QString& file)
 {
     auto form = std::make_unique<TForm1>(QUrl(QStringLiteral("about:blank")));
@@ -64,6 +68,7 @@ std::unique_ptr<QWidget> MainWindow(const QString& file)
     new EndAfterPaint(form->editor->viewport());
     return form;
 }
+#endif
 
 } // namespace
 
@@ -73,10 +78,11 @@ int main(int argc, char* argv[])
     const BenchFolder folder;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QStringList args = QApplication::arguments().mid(1);
-    const bool bare = args.value(0) == QStringLiteral("bare");
-    if (bare)
-        args.removeFirst();
-    const std::unique_ptr<QWidget> window = bare ? BareWindow(args.value(0)) : MainWindow(args.value(0));
+    const QString file = QApplication::arguments().value(1);
+#ifdef OV_BARE_WINDOW
+    const std::unique_ptr<QWidget> window = BareWindow(file);
+#else
+    const std::unique_ptr<QWidget> window = MainWindow(file);
+#endif
     return QApplication::exec();
 }
