@@ -5,6 +5,8 @@
 // document before the first paint, in either window (the bare one decodes it the same way).
 // Settings go to a folder of the run's own. Under Xvfb, for example:
 //   farm-bench -n 9 --vs build-rel/bench/bench_startup_bare -- build-rel/bench/bench_startup
+// With --memory first, the window instead waits three seconds after its first paint, for the work
+// that follows opening (the markup check), then prints the process's proportional set size.
 
 #include "BenchProcess.h"
 #include "files/DocumentFile.h"
@@ -22,18 +24,43 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-// Ends the process at the first turn of the event loop after `widget` is painted.
+bool measureMemory = false;
+
+// The process's proportional set size in MiB, as the kernel counts it.
+double PssMiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
+void End()
+{
+    if (measureMemory)
+        std::printf("PSS %.1f MiB\n", PssMiB());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Ends the process at the first turn of the event loop after `widget` is painted, or three
+// seconds later when measuring memory.
 class EndAfterPaint : public QObject {
 public:
     explicit EndAfterPaint(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, [] { _exit(0); });
+            QTimer::singleShot(measureMemory ? 3000 : 0, &End);
         return false;
     }
 };
@@ -78,7 +105,11 @@ int main(int argc, char* argv[])
     const BenchFolder folder;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const QString file = QApplication::arguments().value(1);
+    QStringList args = QApplication::arguments().mid(1);
+    measureMemory = args.value(0) == QStringLiteral("--memory");
+    if (measureMemory)
+        args.removeFirst();
+    const QString file = args.value(0);
 #ifdef OV_BARE_WINDOW
     const std::unique_ptr<QWidget> window = BareWindow(file);
 #else

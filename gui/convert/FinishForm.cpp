@@ -2,6 +2,7 @@
 
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
+#include "platform/HeapReuse.h"
 #include "text/LineJoin.h"
 #include "widgets/Utf16.h"
 
@@ -51,6 +52,7 @@ void TFinishF::OnConvert()
     AppendDocument();
     move(screen()->availableGeometry().center() - rect().center());
     exec();
+    ov::ReturnFreedMemory(); // what making and laying out the line took
 }
 
 // The line breaks are taken out of the document's text in place, and an empty box takes that

@@ -3,6 +3,7 @@
 #include "editor/TMemo.h"
 #include "files/DocumentFile.h"
 #include "files/WholeFile.h"
+#include "platform/HeapReuse.h"
 #include "texts/Strings.h"
 #include "widgets/PanelStatusBar.h"
 #include "widgets/Utf16.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -243,6 +245,9 @@ bool DocumentCommands::Load(const QString& path)
     }
     editor_->setPlainText(file.text);
     editor_->document()->setModified(false);
+    // The file's bytes and the decoded text are gone once this returns; the heap keeps freed
+    // blocks for the next large operation, which need not come soon.
+    QTimer::singleShot(0, &ov::ReturnFreedMemory);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "find/FindReplace.h"
 
 #include "editor/TMemo.h"
+#include "platform/HeapReuse.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -213,6 +215,7 @@ void FindReplace::ReplaceAll()
     range.setPosition(int(plan.Changed().end()), QTextCursor::KeepAnchor);
     range.insertText(replaced);
     memo_->moveCursor(QTextCursor::Start);
+    QTimer::singleShot(0, &ov::ReturnFreedMemory); // the plan and the replaced text, once freed
     QMessageBox::information(replace_, ReplaceCaption,
                              u"%1 occurence(s) of '%2' were replaced"_s.arg(QString::number(plan.Count()), what));
 }
