@@ -7,6 +7,7 @@
 #include "find/FindReplace.h"
 #include "settings/SettingsCommands.h"
 #include "settings/SettingsFile.h"
+#include "mainwindow/TabIcons.h"
 
 #include "about/AboutForm.h"
 #include "browser/BrowserPage.h"
@@ -26,6 +27,7 @@
 #include "texts/Strings.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/PanelStatusBar.h"
+#include "widgets/TabBarAccessible.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -36,8 +38,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -120,17 +122,24 @@ void TForm1::BuildPages()
     browserLayout->addWidget(browser);
 
     pages->addTab(keywordPage, u"Синтаксис"_s);
-    pages->addTab(editorPage, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
-    pages->addTab(browserPage, style()->standardIcon(QStyle::SP_DriveNetIcon), u" Браузер "_s);
+    pages->addTab(editorPage, PageIcon(), u" Редактор "_s);
+    pages->addTab(browserPage, GlobeIcon(), u" Браузер "_s);
     pages->setTabVisible(0, false);
+    TabBarAccessible::Register(); // so that the hidden tab reads as hidden
+    pages->tabBar()->setAccessibleName(u"Страницы"_s);
+    for (int i = 0; i < pages->count(); ++i) // screen readers read the captions without their padding
+        pages->tabBar()->setAccessibleTabName(i, pages->tabText(i).trimmed());
+    editor->setAccessibleName(u"Текст страницы"_s);
     pages->setCurrentWidget(browserPage);
     setCentralWidget(pages);
 }
 
 void TForm1::BuildStatusBar()
 {
-    statusPanels = new PanelStatusBar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter},
-                                       {50, Qt::AlignRight}},
+    statusPanels = new PanelStatusBar({{450, Qt::AlignLeft, u"файл"_s},
+                                       {30, Qt::AlignHCenter, u"строка"_s},
+                                       {30, Qt::AlignHCenter, u"столбец"_s},
+                                       {50, Qt::AlignRight, u"ошибки разметки"_s}},
                                       this);
     setStatusBar(statusPanels);
 }
@@ -150,6 +159,9 @@ void TForm1::BuildMenus()
     editor->setReservedShortcuts(menuKeys);
     connect(editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { contextMenu->popup(editor->viewport()->mapToGlobal(pos)); });
+    // F10 opens the first menu, as desktops expect.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
+            [bar] { bar->setActiveAction(bar->actions().constFirst()); });
 }
 
 void TForm1::ConnectCommands()
