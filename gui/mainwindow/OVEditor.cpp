@@ -26,6 +26,7 @@
 #include "settings/Settings.h"
 #include "texts/Strings.h"
 #include "widgets/CaptionRoom.h"
+#include "widgets/OffscreenWindowAccessible.h"
 #include "widgets/PanelStatusBar.h"
 #include "widgets/TabBarAccessible.h"
 #include "widgets/Utf16.h"
@@ -337,6 +338,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
         ShowPopupMenuAtCaret();
         return true;
     }
+    // A web view's renderer has just made its hidden window, and Qt Quick its accessibility.
+    if (e->type() == QEvent::ChildPolished && static_cast<QChildEvent*>(e)->child()->inherits("QQuickWidget"))
+        OffscreenWindowAccessible::Register();
     if (e->type() == QEvent::Hide && IsOwnDialog(watched))
         QTimer::singleShot(0, this, &TForm1::TakeKeyboardBack);
     return QMainWindow::eventFilter(watched, e);

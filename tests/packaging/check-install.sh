@@ -70,8 +70,8 @@ cache=$build/CMakeCache.txt
 if grep -qx 'OV_HARDEN:BOOL=ON' "$cache" && ! grep -qx 'OV_SANITIZE:BOOL=ON' "$cache" \
     && ! grep -q '^OV_DPKG_BUILDFLAGS:FILEPATH=.*NOTFOUND' "$cache"; then
     program=$root/usr/bin/OrvantaPageEditor
-    readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "the program does not bind at once (bindnow)"
-    readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations (relro)"
-    readelf -sW --dyn-syms "$program" | grep -q __stack_chk_fail || fail "the program's stack is not guarded"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -dW "$program")" || fail "the program does not bind at once (bindnow)"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "the program has no read-only relocations (relro)"
+    grep -q __stack_chk_fail <<<"$(readelf -W --dyn-syms "$program")" || fail "the program's stack is not guarded"
 fi
 echo "The installed files pass the desktop's validators."

@@ -17,6 +17,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +90,16 @@ void TestAccessibility::mainWindowControlsAreNamed()
     const QStringList faults = FaultsIn(&form);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
     QCOMPARE(Accessible(form.editor)->text(QAccessible::Name), u"Текст страницы"_s);
+
+    // The web view's hidden render window is no window of the program's.
+    const auto renderWindowMade = [] {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(), [](QWindow* w) { return w->inherits("QQuickWindow"); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(renderWindowMade(), 10000);
+    QAccessibleInterface* program = Accessible(qApp);
+    QCOMPARE(program->childCount(), 1);
+    QCOMPARE(program->child(0)->object(), &form);
 
     QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
     Press(Qt::Key_Return);
