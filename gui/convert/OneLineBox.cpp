@@ -1,6 +1,7 @@
 #include "convert/OneLineBox.h"
 
 #include "convert/OneLineBoxAccessible.h"
+#include "widgets/AccessibleFactory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ OneLineBox::OneLineBox(QWidget* parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
     shown_.setCacheEnabled(true);
-    OneLineBoxAccessible::Register();
+    InstallAccessibleFor<OneLineBox, OneLineBoxAccessible>();
 }
 
 void OneLineBox::setText(const QString& text)

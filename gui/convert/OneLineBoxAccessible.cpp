@@ -11,23 +11,11 @@ namespace {
 // Characters looked at on each side of an offset to find the word or sentence around it.
 constexpr int BoundaryWindow = 4096;
 
-QAccessibleInterface* Factory(const QString&, QObject* object)
-{
-    auto* box = qobject_cast<OneLineBox*>(object);
-    return box ? new OneLineBoxAccessible(box) : nullptr;
-}
-
 } // namespace
 
 OneLineBoxAccessible::OneLineBoxAccessible(OneLineBox* box)
     : QAccessibleWidget(box, QAccessible::EditableText)
 {
-}
-
-void OneLineBoxAccessible::Register()
-{
-    static const bool registered = (QAccessible::installFactory(Factory), true);
-    Q_UNUSED(registered);
 }
 
 // The texts are shared with the box, not copied. Nothing is made while no screen reader listens.

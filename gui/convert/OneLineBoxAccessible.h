@@ -11,8 +11,6 @@ class OneLineBoxAccessible final : public QAccessibleWidget, public QAccessibleT
 public:
     explicit OneLineBoxAccessible(OneLineBox* box);
 
-    // Makes Qt ask this class for the interface of every OneLineBox; once is enough.
-    static void Register();
     // Tell the screen reader what an edit did, and where the caret and the selection went.
     static void AnnounceEdit(OneLineBox* box, qsizetype at, const QString& removed, const QString& inserted);
     static void AnnounceCaret(OneLineBox* box);

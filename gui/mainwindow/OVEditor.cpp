@@ -7,7 +7,6 @@
 #include "find/FindReplace.h"
 #include "settings/SettingsCommands.h"
 #include "settings/SettingsFile.h"
-#include "mainwindow/TabIcons.h"
 
 #include "about/AboutForm.h"
 #include "browser/BrowserPage.h"
@@ -15,6 +14,7 @@
 #include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
 #include "lexer/Keywords.h"
+#include "mainwindow/TabIcons.h"
 #include "markup/ImageForm.h"
 #include "markup/ImageLinkForm.h"
 #include "markup/ImageWidthForm.h"
@@ -25,6 +25,7 @@
 #include "preview/PreviewPane.h"
 #include "settings/Settings.h"
 #include "texts/Strings.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/OffscreenWindowAccessible.h"
 #include "widgets/PanelStatusBar.h"
@@ -126,10 +127,8 @@ void TForm1::BuildPages()
     pages->addTab(editorPage, PageIcon(), u" Редактор "_s);
     pages->addTab(browserPage, GlobeIcon(), u" Браузер "_s);
     pages->setTabVisible(0, false);
-    TabBarAccessible::Register(); // so that the hidden tab reads as hidden
+    InstallAccessibleFor<QTabBar, TabBarAccessible>(); // the hidden tab reads as hidden, the others unpadded
     pages->tabBar()->setAccessibleName(u"Страницы"_s);
-    for (int i = 0; i < pages->count(); ++i) // screen readers read the captions without their padding
-        pages->tabBar()->setAccessibleTabName(i, pages->tabText(i).trimmed());
     editor->setAccessibleName(u"Текст страницы"_s);
     pages->setCurrentWidget(browserPage);
     setCentralWidget(pages);

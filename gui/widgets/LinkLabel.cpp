@@ -1,5 +1,7 @@
 #include "widgets/LinkLabel.h"
 
+#include "widgets/AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,19 +36,12 @@ public:
     }
 };
 
-QAccessibleInterface* LinkFactory(const QString&, QObject* object)
-{
-    auto* link = qobject_cast<LinkLabel*>(object);
-    return link ? new LinkAccessible(link) : nullptr;
-}
-
 } // namespace
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    static const bool registered = (QAccessible::installFactory(LinkFactory), true);
-    Q_UNUSED(registered);
+    InstallAccessibleFor<LinkLabel, LinkAccessible>();
     QFont linkFont(u"Tahoma"_s, 9);
     linkFont.setUnderline(true);
     setFont(linkFont);

@@ -68,12 +68,6 @@ private:
     int index_;
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* object)
-{
-    auto* bar = qobject_cast<QTabBar*>(object);
-    return bar ? new TabBarAccessible(bar) : nullptr;
-}
-
 } // namespace
 
 TabBarAccessible::TabBarAccessible(QTabBar* bar)
@@ -85,12 +79,6 @@ TabBarAccessible::~TabBarAccessible()
 {
     for (const auto& [index, id] : tabs_)
         QAccessible::deleteAccessibleInterface(id);
-}
-
-void TabBarAccessible::Register()
-{
-    static const bool registered = (QAccessible::installFactory(Factory), true);
-    Q_UNUSED(registered);
 }
 
 QTabBar* TabBarAccessible::Bar() const

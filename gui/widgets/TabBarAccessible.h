@@ -14,9 +14,6 @@ public:
     explicit TabBarAccessible(QTabBar* bar);
     ~TabBarAccessible() override;
 
-    // Makes Qt ask this class for the interface of every tab bar; once is enough.
-    static void Register();
-
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
