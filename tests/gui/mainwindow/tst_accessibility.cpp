@@ -155,8 +155,9 @@ void TestAccessibility::dialogControlsAreNamed()
     QStringList faults{u"not opened"_s};
     if (window.isEmpty()) {
         AnswerNextModal([&faults](QWidget* dialog) {
-            if (QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
-                faults = FaultsIn(dialog);
+            if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+                return static_cast<void>(dialog->close());
+            faults = FaultsIn(dialog);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
     }
@@ -164,7 +165,9 @@ void TestAccessibility::dialogControlsAreNamed()
         ChooseFromMenu(form, item.toLatin1().constData());
     else
         Press(key[0].key(), key[0].keyboardModifiers());
-    if (auto* dialog = form.findChild<QWidget*>(window); dialog && QTest::qWaitForWindowActive(dialog)) {
+    if (!window.isEmpty()) {
+        auto* dialog = form.findChild<QWidget*>(window);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         faults = FaultsIn(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     }
@@ -206,11 +209,15 @@ void TestAccessibility::convertBoxReadsThroughItsTextInterface()
     QString name, whole, caret, selection;
     QAccessible::Role role = QAccessible::NoRole;
     AnswerNextModal([&](QWidget* dialog) {
+        if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+            return static_cast<void>(dialog->close());
         auto* box = dialog->findChild<OneLineBox*>();
         QAccessibleInterface* node = Accessible(box);
         QAccessibleTextInterface* text = node->textInterface();
         role = node->role();
         name = node->text(QAccessible::Name);
+        if (!text)
+            return static_cast<void>(dialog->close());
         whole = text->text(0, text->characterCount());
         caret = QString::number(text->cursorPosition());
         QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
@@ -234,6 +241,7 @@ void TestAccessibility::convertBoxFindsWordsInALongLine()
     OneLineBox box;
     box.setText(u"first "_s + filler + u" middle "_s + filler + u" last"_s);
     QAccessibleTextInterface* text = Accessible(&box)->textInterface();
+    QVERIFY(text);
     const int middle = int(box.text().indexOf(u"middle"_s));
     int start = -1, end = -1;
     QCOMPARE(text->textAtOffset(middle + 2, QAccessible::WordBoundary, &start, &end), u"middle"_s);

@@ -139,6 +139,8 @@ void TestThemes::dialogsFitTheirTextsAtALargeFont()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QStringList clipped{u"not opened"_s};
     AnswerNextModal([&clipped](QWidget* dialog) {
+        if (!QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }))
+            return static_cast<void>(dialog->close());
         clipped.clear();
         for (QWidget* part : dialog->findChildren<QWidget*>()) {
             const bool captioned = qobject_cast<QLabel*>(part) || qobject_cast<QAbstractButton*>(part);
