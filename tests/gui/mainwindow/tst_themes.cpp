@@ -173,6 +173,7 @@ void TestThemes::tabIconsAreSharpOnScaledScreens()
     QFETCH(qreal, ratio);
     FreshForm fresh;
     const QIcon icon = fresh.form->pages->tabIcon(tab);
+    QCOMPARE(icon.availableSizes(), QList<QSize>()); // no bitmaps of fixed sizes behind it
     const QPixmap sharp = icon.pixmap(QSize(16, 16), ratio);
     const int side = qRound(16 * ratio);
     QCOMPARE(sharp.size(), QSize(side, side));
