@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTranslator>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,6 +56,16 @@ void OpenInCopies(const QStringList& files, QWidget* window)
     }
 }
 
+// The web engine's sandbox refuses to run for root, and the browser tab and the preview would stay
+// blank; root alone goes without it, and is told so. A sandbox setting already made is left alone.
+void AllowWebEngineForRoot()
+{
+    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("OrvantaPageEditor: запущен от имени root, веб-движок работает без песочницы.\n", stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,6 +80,7 @@ int main(int argc, char* argv[])
                                                 "каждый следующий в новой копии программы."_s,
                                     u"[FILE...]"_s);
     AnswerHelpOrVersion(arguments, argc, argv);
+    AllowWebEngineForRoot();
 
     // The web view needs OpenGL contexts shared, which must be asked for before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -41,6 +41,22 @@ void MoveOnto(Box& window, const Box& screen)
     window.top = std::max(screen.top, std::min(window.top, screen.top + screen.height - window.height));
 }
 
+// Cut to `screen` where larger, and moved wholly onto it.
+Box WhollyOn(Box window, const Box& screen)
+{
+    window.width = std::min(window.width, screen.width);
+    window.height = std::min(window.height, screen.height);
+    MoveOnto(window, screen);
+    return window;
+}
+
+const Box& Nearest(const Box& window, const std::vector<Box>& screens)
+{
+    return *std::min_element(screens.begin(), screens.end(), [&](const Box& a, const Box& b) {
+        return Distance(window, a) < Distance(window, b);
+    });
+}
+
 Box Union(const std::vector<Box>& screens)
 {
     long long left = screens.front().left, top = screens.front().top;
@@ -58,6 +74,8 @@ Box Union(const std::vector<Box>& screens)
 
 Box UsableWindowBounds(Box stored, const Box& defaults, const std::vector<Box>& screens)
 {
+    if (!screens.empty() && stored == defaults)
+        return WhollyOn(stored, Nearest(stored, screens));
     if (stored.width < MinWindowWidth)
         stored.width = defaults.width;
     if (stored.height < MinWindowHeight)
@@ -69,10 +87,7 @@ Box UsableWindowBounds(Box stored, const Box& defaults, const std::vector<Box>& 
     stored.height = std::min(stored.height, std::max(all.height, MinWindowHeight));
     if (std::any_of(screens.begin(), screens.end(), [&](const Box& s) { return ShowsTitleBar(stored, s); }))
         return stored;
-    const auto nearest = std::min_element(screens.begin(), screens.end(), [&](const Box& a, const Box& b) {
-        return Distance(stored, a) < Distance(stored, b);
-    });
-    MoveOnto(stored, *nearest);
+    MoveOnto(stored, Nearest(stored, screens));
     return stored;
 }
 

@@ -20,7 +20,9 @@ constexpr long long MinWindowHeight = 100;
 
 // `stored` as read, made usable: a width or height below the minimum takes the default's, one
 // beyond all `screens` together (their available areas) is cut to them, and a window whose title
-// bar would lie on no screen moves onto the nearest one. Whatever is usable is kept as read.
+// bar would lie on no screen moves onto the nearest one. Whatever is usable is kept as read. The
+// defaults themselves, where nothing was stored, go wholly onto the nearest screen, cut to it
+// where they are larger: a first start on a small or scaled screen shows the whole window.
 Box UsableWindowBounds(Box stored, const Box& defaults, const std::vector<Box>& screens);
 
 } // namespace ov

@@ -116,6 +116,7 @@ void TAboutF::ConnectHelpMenu(QAction* makerSite, QAction* about)
     connect(makerSite, &QAction::triggered, this, [this] { Open(QtText(Addresses::MakerSite)); });
     connect(about, &QAction::triggered, this, [this] {
         move(screen()->availableGeometry().center() - rect().center());
+        Button1->setFocus(); // the links come first in the Tab order, but the box opens on "Закрыть"
         exec();
     });
 }

@@ -4,6 +4,7 @@
 #include "editor/TMemo.h"
 #include "platform/HeapReuse.h"
 #include "text/LineJoin.h"
+#include "widgets/AccessibleName.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -24,25 +26,31 @@ TFinishF::TFinishF(TMemo* memo, QAction* convert, QWidget* parent)
 {
     setObjectName(u"FinishF"_s);
     setWindowTitle(u"Преобразование"_s);
-    setFixedSize(351, 112);
 
     resultLabel = new QLabel(u"Готовый текст:"_s, this);
     resultLabel->setObjectName(u"Label1"_s);
-    resultLabel->setGeometry(15, 8, 321, 16);
-
     // The box takes a whole document, which a line edit would lay out whole on every change.
     resultBox = new OneLineBox(this);
     resultBox->setObjectName(u"Edit1"_s);
-    resultBox->setGeometry(15, 26, 321, 22);
-
+    NameByLabel(resultLabel, resultBox);
     hintLabel = new QLabel(u"Нажмите \"OK\" для копирования текста"_s, this);
     hintLabel->setObjectName(u"Label2"_s);
-    hintLabel->setGeometry(15, 54, 321, 16);
-
     okButton = new QPushButton(u"OK"_s, this);
     okButton->setObjectName(u"Button1"_s);
-    okButton->setGeometry(138, 78, 75, 25);
+    okButton->setMinimumWidth(75);
     okButton->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 8, 15, 9);
+    layout->setSpacing(0);
+    layout->addWidget(resultLabel);
+    layout->addSpacing(2);
+    layout->addWidget(resultBox);
+    layout->addSpacing(6);
+    layout->addWidget(hintLabel);
+    layout->addStretch();
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    FitTexts();
     connect(okButton, &QPushButton::clicked, this, &TFinishF::OnOk);
     connect(convert, &QAction::triggered, this, &TFinishF::OnConvert);
 }
@@ -50,9 +58,17 @@ TFinishF::TFinishF(TMemo* memo, QAction* convert, QWidget* parent)
 void TFinishF::OnConvert()
 {
     AppendDocument();
+    FitTexts();
     move(screen()->availableGeometry().center() - rect().center());
     exec();
     ov::ReturnFreedMemory(); // what making and laying out the line took
+}
+
+// The designed size, or larger where the font needs more room for the texts.
+void TFinishF::FitTexts()
+{
+    setFixedSize(QSize(351, 112).expandedTo(sizeHint()));
+    layout()->activate();
 }
 
 // The line breaks are taken out of the document's text in place, and an empty box takes that

@@ -26,6 +26,7 @@ private:
     // Convert: appends the joined document to `resultBox`, then shows the dialog modally.
     void OnConvert();
     void AppendDocument();
+    void FitTexts();
     void OnOk();
 
     TMemo* memo_;

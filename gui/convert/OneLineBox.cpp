@@ -1,9 +1,13 @@
 #include "convert/OneLineBox.h"
 
+#include "convert/OneLineBoxAccessible.h"
+#include "widgets/AccessibleFactory.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,22 +25,26 @@ OneLineBox::OneLineBox(QWidget* parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
     shown_.setCacheEnabled(true);
+    InstallAccessibleFor<OneLineBox, OneLineBoxAccessible>();
 }
 
 void OneLineBox::setText(const QString& text)
 {
-    text_ = text;
+    const QString old = std::exchange(text_, text);
     ResetEdits();
+    OneLineBoxAccessible::AnnounceEdit(this, 0, old, text_);
 }
 
 // An empty box shares `more` instead of copying it.
 void OneLineBox::append(const QString& more)
 {
+    const qsizetype end = text_.size();
     if (text_.isEmpty())
         text_ = more;
     else
         text_.append(more);
     ResetEdits();
+    OneLineBoxAccessible::AnnounceEdit(this, end, {}, more);
 }
 
 void OneLineBox::ResetEdits()
@@ -123,15 +131,17 @@ void OneLineBox::Replace(qsizetype from, qsizetype to, QStringView with, bool ty
     edits_.resize(done_);
     const bool joins = typing && typing_ && from == to && !edits_.empty()
         && edits_.back().at + edits_.back().inserted.size() == from;
+    const QString inserted = with.toString();
     if (joins)
-        edits_.back().inserted += with;
+        edits_.back().inserted += inserted;
     else
-        edits_.push_back({from, text_.mid(from, to - from), with.toString()});
+        edits_.push_back({from, text_.mid(from, to - from), inserted});
     done_ = edits_.size();
-    text_.replace(from, to - from, with.data(), with.size());
+    text_.replace(from, to - from, inserted);
     cursor_ = anchor_ = from + with.size();
     typing_ = typing;
     TextChanged();
+    OneLineBoxAccessible::AnnounceEdit(this, from, joins ? QString() : edits_.back().removed, inserted);
 }
 
 // Makes an edit again (`forward`) or takes it back; the caret goes after what it leaves in.
@@ -143,6 +153,7 @@ void OneLineBox::Apply(const Edit& edit, bool forward)
     cursor_ = anchor_ = edit.at + in.size();
     typing_ = false;
     TextChanged();
+    OneLineBoxAccessible::AnnounceEdit(this, edit.at, out, in);
 }
 
 // Deletes the selection if there is one, otherwise from the caret to `position`.
@@ -162,6 +173,7 @@ void OneLineBox::MoveTo(qsizetype position, bool select)
     typing_ = false;
     viewStale_ = true;
     update();
+    OneLineBoxAccessible::AnnounceCaret(this);
 }
 
 void OneLineBox::TextChanged()

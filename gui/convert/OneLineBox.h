@@ -73,6 +73,8 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    friend class OneLineBoxAccessible;
+
     // One change of the text: `removed` taken out at `at` and `inserted` put in its place.
     struct Edit {
         qsizetype at;

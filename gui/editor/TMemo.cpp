@@ -78,11 +78,13 @@ TMemo::TMemo(QWidget* parent)
 }
 
 // The base class draws background, selection and caret; the text itself is drawn by paintEvent,
-// so the base class's glyphs are made transparent.
+// so the base class's glyphs are made transparent. The background stays white whatever the desktop
+// theme: the colours of the markup are fixed and read on white.
 void TMemo::ApplyPalette()
 {
     QPalette pal = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
         pal.setColor(group, QPalette::Text, Qt::transparent);
         pal.setColor(group, QPalette::HighlightedText, Qt::transparent);
         pal.setColor(group, QPalette::Highlight, QColor(173, 214, 255));

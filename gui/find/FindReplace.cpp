@@ -2,6 +2,7 @@
 
 #include "editor/TMemo.h"
 #include "platform/HeapReuse.h"
+#include "widgets/AccessibleName.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -58,7 +59,9 @@ SearchDialog::SearchDialog(const QString& title, const QString& objectName, QWid
     columns->addLayout(buttons_);
 
     FindText = Named(new QLineEdit, u"FindText"_s);
-    grid_->addWidget(new QLabel(u"Что:"_s), 0, 0);
+    auto* whatLabel = new QLabel(u"Что:"_s);
+    NameByLabel(whatLabel, FindText);
+    grid_->addWidget(whatLabel, 0, 0);
     grid_->addWidget(FindText, 0, 1);
     fields->addLayout(grid_);
     WholeWord = Named(new QCheckBox(u"Только слово целиком"_s), u"WholeWord"_s);
@@ -131,7 +134,9 @@ ReplaceDialog::ReplaceDialog(QWidget* parent)
     : SearchDialog(u"Заменить"_s, u"ReplaceDialog"_s, parent)
 {
     ReplaceText = Named(new QLineEdit, u"ReplaceText"_s);
-    grid_->addWidget(new QLabel(u"Чем:"_s), 1, 0);
+    auto* withLabel = new QLabel(u"Чем:"_s);
+    NameByLabel(withLabel, ReplaceText);
+    grid_->addWidget(withLabel, 1, 0);
     grid_->addWidget(ReplaceText, 1, 1);
     ReplaceButton = AddButton(u"Заменить"_s, u"ReplaceButton"_s);
     ReplaceAllButton = AddButton(u"Заменить все"_s, u"ReplaceAllButton"_s);

@@ -40,7 +40,7 @@ constexpr ItemEntry FileItems[] = {
     {"N26"},
     {"N25", u"Преобразовать...", "F2", &MenuActions::convert},
     {"N19"},
-    {"close1", u"Выход", "Alt+F4", &MenuActions::exit},
+    {"close1", u"Выход", "Alt+F4; Ctrl+Q", &MenuActions::exit},
 };
 
 constexpr ItemEntry EditItems[] = {

@@ -14,6 +14,7 @@
 #include "document/DocumentCommands.h"
 #include "editor/TMemo.h"
 #include "lexer/Keywords.h"
+#include "mainwindow/TabIcons.h"
 #include "markup/ImageForm.h"
 #include "markup/ImageLinkForm.h"
 #include "markup/ImageWidthForm.h"
@@ -24,9 +25,12 @@
 #include "preview/PreviewPane.h"
 #include "settings/Settings.h"
 #include "texts/Strings.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/AfterFirstPaint.h"
 #include "widgets/CaptionRoom.h"
+#include "widgets/OffscreenWindowAccessible.h"
 #include "widgets/PanelStatusBar.h"
+#include "widgets/TabBarAccessible.h"
 #include "widgets/Utf16.h"
 
 #include <QAction>
@@ -37,8 +41,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -121,17 +125,22 @@ void TForm1::BuildPages()
     browserLayout->addWidget(browser);
 
     pages->addTab(keywordPage, u"Синтаксис"_s);
-    pages->addTab(editorPage, style()->standardIcon(QStyle::SP_FileIcon), u" Редактор "_s);
-    pages->addTab(browserPage, style()->standardIcon(QStyle::SP_DriveNetIcon), u" Браузер "_s);
+    pages->addTab(editorPage, PageIcon(), u" Редактор "_s);
+    pages->addTab(browserPage, GlobeIcon(), u" Браузер "_s);
     pages->setTabVisible(0, false);
+    InstallAccessibleFor<QTabBar, TabBarAccessible>(); // the hidden tab reads as hidden, the others unpadded
+    pages->tabBar()->setAccessibleName(u"Страницы"_s);
+    editor->setAccessibleName(u"Текст страницы"_s);
     pages->setCurrentWidget(browserPage);
     setCentralWidget(pages);
 }
 
 void TForm1::BuildStatusBar()
 {
-    statusPanels = new PanelStatusBar({{450, Qt::AlignLeft}, {30, Qt::AlignHCenter}, {30, Qt::AlignHCenter},
-                                       {50, Qt::AlignRight}},
+    statusPanels = new PanelStatusBar({{450, Qt::AlignLeft, u"файл"_s},
+                                       {30, Qt::AlignHCenter, u"строка"_s},
+                                       {30, Qt::AlignHCenter, u"столбец"_s},
+                                       {50, Qt::AlignRight, u"ошибки разметки"_s}},
                                       this);
     setStatusBar(statusPanels);
 }
@@ -151,6 +160,9 @@ void TForm1::BuildMenus()
     editor->setReservedShortcuts(menuKeys);
     connect(editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { contextMenu->popup(editor->viewport()->mapToGlobal(pos)); });
+    // F10 opens the first menu, as desktops expect.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
+            [bar] { bar->setActiveAction(bar->actions().constFirst()); });
 }
 
 void TForm1::ConnectCommands()
@@ -329,6 +341,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
         ShowPopupMenuAtCaret();
         return true;
     }
+    // A web view's renderer has just made its hidden window, and Qt Quick its accessibility.
+    if (e->type() == QEvent::ChildPolished && static_cast<QChildEvent*>(e)->child()->inherits("QQuickWidget"))
+        OffscreenWindowAccessible::Register();
     if (e->type() == QEvent::Hide && IsOwnDialog(watched))
         QTimer::singleShot(0, this, &TForm1::TakeKeyboardBack);
     return QMainWindow::eventFilter(watched, e);

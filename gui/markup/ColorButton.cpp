@@ -21,12 +21,26 @@ namespace {
 
 constexpr int SwatchColumns = 8;
 
-constexpr std::array<unsigned, 40> CommonColours{
-    0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333,
-    0x800000, 0xFF6600, 0x808000, 0x008000, 0x008080, 0x0000FF, 0x666699, 0x808080,
-    0xFF0000, 0xFF9900, 0x99CC00, 0x339966, 0x33CCCC, 0x3366FF, 0x800080, 0x969696,
-    0xFF00FF, 0xFFCC00, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x00CCFF, 0x993366, 0xC0C0C0,
-    0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF};
+struct NamedColour {
+    unsigned code;
+    const char16_t* name;
+};
+
+constexpr std::array<NamedColour, 40> CommonColours{{
+    {0x000000, u"Чёрный"}, {0x993300, u"Коричневый"}, {0x333300, u"Оливковый"},
+    {0x003300, u"Тёмно-зелёный"}, {0x003366, u"Тёмно-сизый"}, {0x000080, u"Тёмно-синий"},
+    {0x333399, u"Индиго"}, {0x333333, u"Серый 80%"}, {0x800000, u"Тёмно-красный"},
+    {0xFF6600, u"Оранжевый"}, {0x808000, u"Тёмно-жёлтый"}, {0x008000, u"Зелёный"},
+    {0x008080, u"Сине-зелёный"}, {0x0000FF, u"Синий"}, {0x666699, u"Сизый"}, {0x808080, u"Серый 50%"},
+    {0xFF0000, u"Красный"}, {0xFF9900, u"Светло-оранжевый"}, {0x99CC00, u"Лайм"},
+    {0x339966, u"Цвет морской волны"}, {0x33CCCC, u"Аквамарин"}, {0x3366FF, u"Светло-синий"},
+    {0x800080, u"Фиолетовый"}, {0x969696, u"Серый 40%"}, {0xFF00FF, u"Розовый"},
+    {0xFFCC00, u"Золотистый"}, {0xFFFF00, u"Жёлтый"}, {0x00FF00, u"Ярко-зелёный"},
+    {0x00FFFF, u"Бирюзовый"}, {0x00CCFF, u"Небесно-голубой"}, {0x993366, u"Сливовый"},
+    {0xC0C0C0, u"Серый 25%"}, {0xFF99CC, u"Светло-розовый"}, {0xFFCC99, u"Бежевый"},
+    {0xFFFF99, u"Светло-жёлтый"}, {0xCCFFCC, u"Светло-зелёный"}, {0xCCFFFF, u"Светло-бирюзовый"},
+    {0x99CCFF, u"Бледно-голубой"}, {0xCC99FF, u"Лавандовый"}, {0xFFFFFF, u"Белый"},
+}};
 
 const std::array<std::pair<QPalette::ColorRole, const char16_t*>, 16> SchemeColours{{
     {QPalette::WindowText, u"Текст окна"}, {QPalette::Window, u"Фон окна"},
@@ -95,6 +109,25 @@ QString ColourCode(const ov::Colour& colour)
     return QString::fromStdU16String(ov::HtmlColorCode(colour, SchemeRgb));
 }
 
+QString ColourName(const ov::Colour& colour)
+{
+    const QString code = ToQColor(colour).name(QColor::HexRgb).toUpper();
+    switch (colour.kind()) {
+    case ov::Colour::Kind::None: return u"Без цвета"_s;
+    case ov::Colour::Kind::Automatic: return u"Автоматически, "_s + code;
+    case ov::Colour::Kind::Scheme:
+        for (const auto& [role, name] : SchemeColours)
+            if (colour == ov::Colour::FromScheme(role))
+                return QString::fromUtf16(name) + u", "_s + code;
+        break;
+    case ov::Colour::Kind::Plain:
+        for (const NamedColour& named : CommonColours)
+            if (colour == FromCode(named.code))
+                return QString::fromUtf16(named.name) + u", "_s + code;
+    }
+    return code;
+}
+
 ColourPalette::ColourPalette(QWidget* parent)
     : QWidget(parent)
 {
@@ -110,7 +143,7 @@ ColourPalette::ColourPalette(QWidget* parent)
     for (int i = 0; i < int(CommonColours.size()); ++i) {
         if (i % SwatchColumns == 0)
             rows_.emplace_back();
-        const ov::Colour colour = FromCode(CommonColours[i]);
+        const ov::Colour colour = FromCode(CommonColours[i].code);
         common->addWidget(Swatch(colour, ColourCode(colour)), i / SwatchColumns, i % SwatchColumns);
     }
     auto* scheme = new QGridLayout;
@@ -142,6 +175,7 @@ QAbstractButton* ColourPalette::Swatch(const ov::Colour& colour, const QString& 
     button->setIconSize({14, 14});
     button->setIcon(SwatchIcon(colour, {14, 14}));
     button->setToolTip(hint);
+    button->setAccessibleName(ColourName(colour));
     connect(button, &QToolButton::clicked, this, [this, colour] { emit picked(colour); });
     return Add(button, colour);
 }
@@ -267,9 +301,13 @@ void ColorButton::changeEvent(QEvent* e)
     }
 }
 
+// The colour shows as a picture; its name and code are the button's description, for the hint and
+// for screen readers.
 void ColorButton::ShowColour()
 {
     setIcon(SwatchIcon(colour_, iconSize()));
+    setToolTip(ColourName(colour_));
+    setAccessibleDescription(ColourName(colour_));
 }
 
 void ColorButton::PickOtherColour()

@@ -17,6 +17,8 @@ class QMenu;
 ov::Colour FromQColor(const QColor& colour);
 // The six-digit code of a colour, scheme colours resolved through the application palette.
 QString ColourCode(const ov::Colour& colour);
+// The colour's name, where it has one, and its code as "#RRGGBB": "Белый, #FFFFFF".
+QString ColourName(const ov::Colour& colour);
 
 // The drop-down part: one button per entry, each with its hint. From the keyboard, the arrows move
 // between entries as they are laid out, Tab and Shift+Tab in reading order, and Enter, Return or

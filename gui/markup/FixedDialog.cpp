@@ -2,6 +2,7 @@
 
 #include "editor/TMemo.h"
 #include "markup/TagReader.h"
+#include "widgets/AccessibleName.h"
 #include "widgets/Utf16.h"
 
 #include <QComboBox>
@@ -38,10 +39,11 @@ FixedDialog::FixedDialog(TMemo* memo, const QString& name, const QString& captio
     : QDialog(parent)
     , memo_(memo)
     , fields_(new QGridLayout)
+    , designedSize_(size + QSize(0, ReasonLines * fontMetrics().lineSpacing()))
 {
     setObjectName(name);
     setWindowTitle(caption);
-    setFixedSize(size + QSize(0, ReasonLines * fontMetrics().lineSpacing()));
+    setFixedSize(designedSize_);
     setAttribute(Qt::WA_WindowPropagation); // takes the main window's font
     Button1 = new QPushButton(u"OK"_s, this);
     Button1->setObjectName(u"Button1"_s);
@@ -84,6 +86,7 @@ int FixedDialog::ExecFromFirstField()
     for (auto* button : findChildren<QAbstractButton*>())
         connect(button, &QAbstractButton::toggled, this, &FixedDialog::CheckFields, Qt::UniqueConnection);
     CheckFields();
+    NameFields();
     const QList<QWidget*> order = TabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -106,6 +109,19 @@ QList<QWidget*> FixedDialog::TabOrder() const
             AddFocusable(fields_->itemAtPosition(row, column), order);
     order << Button1 << Button2;
     return order;
+}
+
+// Each caption in the first column names the first field to its right.
+void FixedDialog::NameFields()
+{
+    for (int row = 0; row < fields_->rowCount(); ++row) {
+        const QLayoutItem* caption = fields_->itemAtPosition(row, 0);
+        auto* label = caption ? qobject_cast<QLabel*>(caption->widget()) : nullptr;
+        QList<QWidget*> right;
+        AddFocusable(fields_->itemAtPosition(row, 1), right);
+        if (label && !right.isEmpty())
+            NameByLabel(label, right.first());
+    }
 }
 
 void FixedDialog::AddFocusable(QLayoutItem* item, QList<QWidget*>& order)
@@ -170,6 +186,8 @@ void FixedDialog::OnOk()
 void FixedDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The designed size, or more where a larger font needs it.
+    setFixedSize(designedSize_.expandedTo(sizeHint()));
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());

@@ -67,9 +67,11 @@ private:
     // Puts the tag over the editor's selection and closes the dialog.
     void OnOk();
     int ExecFromFirstField();
+    void NameFields();
     QList<QWidget*> TabOrder() const;
     static void AddFocusable(QLayoutItem* item, QList<QWidget*>& order);
 
     TMemo* memo_;
     QGridLayout* fields_;
+    QSize designedSize_;
 };

@@ -28,7 +28,9 @@ PanelStatusBar::PanelStatusBar(const QVector<PanelLayout>& panels, QWidget* pare
     setSizeGripEnabled(true);
     for (const PanelLayout& entry : panels) {
         ownWidths_.append(entry.width);
+        names_.append(entry.name);
         auto* label = new QLabel(this);
+        label->setAccessibleName(entry.name);
         label->setObjectName(u"Panel%1"_s.arg(panels_.size()));
         label->setTextFormat(Qt::PlainText); // a path holding "<b>" is shown as it is
         label->setFixedWidth(entry.width);
@@ -111,6 +113,8 @@ void PanelStatusBar::setPanelText(int index, const QString& text)
 {
     QLabel* panel = panels_.at(index);
     panel->setText(text);
+    if (const QString& name = names_.at(index); !name.isEmpty())
+        panel->setAccessibleName(text.isEmpty() ? name : name + u": "_s + text);
     if (index == 0)
         return;
     const int width = std::max(ownWidths_.at(index), WholeTextWidth(*panel));

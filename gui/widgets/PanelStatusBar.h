@@ -13,6 +13,7 @@ class QLabel;
 struct PanelLayout {
     int width;
     Qt::Alignment alignment;
+    QString name = {}; // what a screen reader calls the panel, before its text
 };
 
 class PanelStatusBar : public QStatusBar {
@@ -41,5 +42,6 @@ private:
 
     QVector<QLabel*> panels_;
     QVector<int> ownWidths_; // each panel's own width; the first takes it when there is room
+    QVector<QString> names_;
     QString simpleText_;
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +78,8 @@ private slots:
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
     void furtherFilesOpenInCopiesOfTheirOwn();
+    void sandboxIsLeftOnlyForRoot_data();
+    void sandboxIsLeftOnlyForRoot();
 };
 
 void TestCommandLine::answersWithoutADisplay_data()
@@ -136,6 +139,38 @@ void TestCommandLine::furtherFilesOpenInCopiesOfTheirOwn()
     QTest::qWait(1000);
     QCOMPARE(copies(), started); // both keep running
     QCOMPARE(program.state(), QProcess::Running);
+}
+
+void TestCommandLine::sandboxIsLeftOnlyForRoot_data()
+{
+    QTest::addColumn<bool>("alreadySet");
+    QTest::addColumn<bool>("told");
+    const bool root = geteuid() == 0;
+    QTest::newRow(root ? "root, nothing set: told on standard error" : "not root: the sandbox stays")
+        << false << root;
+    QTest::newRow("the sandbox setting made already: left alone, nothing told") << true << false;
+}
+
+// Run as root, the program starts the web engine without its sandbox and says so; the variable
+// that says it is left as the user set it.
+void TestCommandLine::sandboxIsLeftOnlyForRoot()
+{
+    QFETCH(bool, alreadySet);
+    QFETCH(bool, told);
+    QTemporaryDir folder;
+    QProcessEnvironment env = Environment(folder.path(), u"offscreen"_s);
+    if (!alreadySet)
+        env.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(Program, QStringList());
+    QVERIFY(program.waitForStarted());
+    const QString settings = folder.path() + u"/config/Kestrin SoftWare/Programs/Orvanta Page Editor/Settings"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(settings).exists(), 30000);
+    program.terminate();
+    QVERIFY(program.waitForFinished());
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(errors.contains(u"без песочницы"_s), told);
 }
 
 QTEST_MAIN(TestCommandLine)

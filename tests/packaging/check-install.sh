@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build folder given into a temporary root and checks what a desktop reads from it:
 # the desktop entry and the AppStream file with their validators (offline), the document type with
-# the MIME database, and every icon at the size its folder names. Exits 77, which the test reports
+# the MIME database, every icon at the size its folder names, the manual pages, the copyright
+# file and the changelog. Exits 77, which the test reports
 # as skipped, when a checking tool is missing.
 set -euo pipefail
 build=$1
@@ -46,4 +47,31 @@ for size in 16 32 48 64 128 256; do
     [[ $(png_size "$icon") == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $(png_size "$icon")"
 done
 [[ -s $share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no scalable icon"
+
+# gzip -9n leaves the name and the time out: the four bytes of the time are zero.
+gzip_stamp() { od -An -tu1 -j4 -N4 "$1" | tr -s ' '; }
+version=$(sed -n 's/^project(OrvantaPageEditor VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+for page in man/man1 man/ru/man1; do
+    manual=$share/$page/OrvantaPageEditor.1.gz
+    [[ -f $manual ]] || fail "no manual page in $page"
+    [[ $(gzip_stamp "$manual") == " 0 0 0 0" ]] || fail "$manual carries a time stamp"
+    zcat "$manual" | grep -q "^\.TH ORVANTAPAGEEDITOR 1 .*\"Orvanta Page Editor $version\"" \
+        || fail "$manual does not name the program's version $version"
+done
+zcat "$share/man/ru/man1/OrvantaPageEditor.1.gz" | grep -q '^\.SH ОПИСАНИЕ' || fail "the Russian manual page is not Russian"
+docs=$share/doc/orvanta-page-editor
+head -1 "$docs/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not machine-readable"
+zcat "$docs/changelog.gz" | head -1 | grep -q "^orvanta-page-editor ($version) " \
+    || fail "the changelog does not start with version $version"
+# A build with Debian's hardening flags binds at once, keeps its relocations read-only and guards
+# its stack.
+cache=$build/CMakeCache.txt
+if grep -qx 'OV_HARDEN:BOOL=ON' "$cache" && ! grep -qx 'OV_SANITIZE:BOOL=ON' "$cache" \
+    && ! grep -q '^OV_DPKG_BUILDFLAGS:FILEPATH=.*NOTFOUND' "$cache"; then
+    program=$root/usr/bin/OrvantaPageEditor
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -dW "$program")" || fail "the program does not bind at once (bindnow)"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "the program has no read-only relocations (relro)"
+    grep -q __stack_chk_fail <<<"$(readelf -W --dyn-syms "$program")" || fail "the program's stack is not guarded"
+fi
 echo "The installed files pass the desktop's validators."

@@ -29,6 +29,15 @@ void TestWindowPlace::usableBounds_data()
     const std::vector<ov::Box> one{Screen};
     const std::vector<ov::Box> two{Screen, RightScreen};
     QTest::newRow("defaults kept") << Defaults << one << Defaults;
+    const std::vector<ov::Box> scaled{{0, 0, 640, 450}};
+    QTest::newRow("defaults on a screen scaled 2x: moved wholly onto it")
+        << Defaults << scaled << ov::Box{105, 82, 535, 368};
+    QTest::newRow("defaults on a screen smaller than them: cut to it and onto it")
+        << Defaults << std::vector<ov::Box>{{0, 0, 500, 300}} << ov::Box{0, 0, 500, 300};
+    QTest::newRow("defaults on the second screen only: wholly onto it")
+        << Defaults << std::vector<ov::Box>{{1280, 0, 1024, 768}} << ov::Box{1280, 328, 535, 368};
+    QTest::newRow("a stored place like the defaults but for one pixel: kept as stored")
+        << ov::Box{371, 328, 535, 369} << scaled << ov::Box{371, 328, 535, 369};
     QTest::newRow("top edge of the screen kept") << ov::Box{0, 0, 535, 368} << one << ov::Box{0, 0, 535, 368};
     QTest::newRow("reaching past the right edge, title bar on screen, kept")
         << ov::Box{1000, 100, 535, 368} << one << ov::Box{1000, 100, 535, 368};

@@ -1,12 +1,15 @@
 #include "about/AboutForm.h"
+#include "FreshForm.h"
 #include "GuiTestMain.h"
 #include "mainwindow/OVEditor.h"
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "texts/Addresses.h"
+#include "UserActions.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/Utf16.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +40,7 @@ private slots:
     void linkLabelsTurnRedUnderTheMouse_data();
     void linkLabelsTurnRedUnderTheMouse();
     void helpItemShowsTheBox();
+    void linksAreReachedWithTabAndFollowedWithSpace();
     void errorReportGoesByTheOpenersExitStatus_data();
     void errorReportGoesByTheOpenersExitStatus();
 
@@ -199,6 +203,38 @@ void TestAbout::helpItemShowsTheBox()
     QCOMPARE(look.pixelColor(343, 45), QColor(71, 136, 243));
     QCOMPARE(about_->findChild<QLabel*>(u"Image1"_s)->pixmap().size(), QSize(32, 32));
     QVERIFY(QRegularExpression(u"^Дата сборки: \\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(about_->Label2->toolTip()).hasMatch());
+}
+
+// F1 opens the box on "Закрыть"; Tab goes round both links and the buttons, the links read as
+// links named by their text, and Space follows the link that has the keyboard.
+void TestAbout::linksAreReachedWithTabAndFollowedWithSpace()
+{
+    FreshForm fresh;
+    QVERIFY(QTest::qWaitForWindowActive(fresh.form.get()));
+    TAboutF* about = fresh.form->aboutDialog;
+    about->setOpener([this](const QUrl& url, const std::function<void(bool)>& done) {
+        opened_ += url;
+        done(true);
+    });
+    QStringList reached;
+    AnswerNextModal([&reached, about](QWidget*) {
+        if (!QTest::qWaitFor([about] { return about->isAncestorOf(QApplication::focusWidget()); }))
+            return about->reject();
+        for (int i = 0; i < 5; ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            Press(Qt::Key_Tab);
+        }
+        Press(Qt::Key_Space); // on the e-mail link
+        about->reject();
+    });
+    Press(Qt::Key_F1);
+    QCOMPARE(reached, QStringList({u"Button1"_s, u"Label4"_s, u"Label9"_s, u"Button2"_s, u"Button1"_s}));
+    QCOMPARE(opened_, QList<QUrl>({QUrl(u"mailto:"_s + QtText(Addresses::MakerEmail))}));
+    for (auto* link : about->findChildren<LinkLabel*>()) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(node->role(), QAccessible::Link);
+        QCOMPARE(node->text(QAccessible::Name), link->text());
+    }
 }
 
 // The desktop's own opener, xdg-open, replaced on PATH by a script that opens nothing: it notes

@@ -55,7 +55,7 @@ const std::vector<MenuRow>& MenuTable()
         {"file1", "N26", {}},
         {"file1", "N25", u"Преобразовать..."_s, "F2"},
         {"file1", "N19", {}},
-        {"file1", "close1", u"Выход"_s, "Alt+F4"},
+        {"file1", "close1", u"Выход"_s, "Alt+F4; Ctrl+Q"},
         {"edit1", "undo1", u"Отменить"_s, "Ctrl+Z"},
         {"edit1", "redo1", u"Повторить"_s, "Ctrl+Y; Ctrl+Shift+Z"},
         {"edit1", "N12", {}},
@@ -191,6 +191,7 @@ private slots:
     void shortcutsComeAfterTheKeysBeforeThem_data();
     void shortcutsComeAfterTheKeysBeforeThem();
     void shiftF10OpensTheContextMenuAtTheCaret();
+    void f10OpensTheFirstMenu();
     void keysHeldOnALongLineLandWhereTyped_data();
     void keysHeldOnALongLineLandWhereTyped();
 
@@ -419,6 +420,7 @@ void TestMainWindow::everyShortcutRunsItsCommand_data()
     row("save1", Qt::CTRL | Qt::Key_S, u"modal QFileDialog: Save As"_s);
     row("N25", QKeyCombination(Qt::Key_F2), u"modal TFinishF: Преобразование"_s);
     row("close1", Qt::ALT | Qt::Key_F4, u"modal QMessageBox: Orvanta Page Editor"_s);
+    row("close1", Qt::CTRL | Qt::Key_Q, u"modal QMessageBox: Orvanta Page Editor"_s);
     row("undo1", Qt::CTRL | Qt::Key_Z, u"text  clipboard Cat"_s);
     row("cut1", Qt::CTRL | Qt::Key_X, u"text Go  clipboard Home"_s);
     row("copy1", Qt::CTRL | Qt::Key_C, u"text Go Home clipboard Home"_s);
@@ -550,6 +552,20 @@ void TestMainWindow::shiftF10OpensTheContextMenuAtTheCaret()
     QTest::keyClick(form.contextMenu, Qt::Key_Escape);
     QTRY_VERIFY(!form.contextMenu->isVisible());
     QCOMPARE(form.editor->toPlainText(), u"ab cd"_s);
+}
+
+// F10 opens "Файл" from the keyboard, as desktops expect; Escape gives the keyboard back.
+void TestMainWindow::f10OpensTheFirstMenu()
+{
+    FreshForm fresh;
+    TForm1& form = *fresh.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), Item(form, "file1")->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!Item(form, "file1")->menu()->isVisible());
+    QCOMPARE(form.editor->toPlainText(), u"ab"_s);
 }
 
 void TestMainWindow::keysHeldOnALongLineLandWhereTyped_data()

@@ -28,6 +28,10 @@ namespace {
 
 const QString ProductPath = u"Kestrin SoftWare/Programs/Orvanta Page Editor"_s;
 
+// Where the window opens when no place is stored: the default place (371, 328, 535 x 368), moved
+// left on the 800 x 800 offscreen screen until the whole window shows.
+const QRect FirstRunPlace(265, 328, 535, 368);
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -120,13 +124,13 @@ void TestSettings::firstRunMakesFoldersAndWritesDefaults()
                               ProductPath + u"/Settings"_s, ProductPath + u"/Temp"_s};
     for (const QString& folder : folders)
         QVERIFY2(QFileInfo(config_->filePath(folder)).isDir(), qPrintable(folder));
-    QCOMPARE(form->frameGeometry(), QRect(371, 328, 535, 368));
+    QCOMPARE(form->frameGeometry(), FirstRunPlace);
     QCOMPARE(Switches(*form), u"SWB"_s);
     QCOMPARE(form->editor->font().family(), u"Lucida Console"_s);
     QCOMPARE(form->editor->font().pointSize(), 10);
     form.reset();
     QCOMPARE(ReadFile(SettingsFile()),
-             QByteArray("[Position]\r\nLeft=371\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
+             QByteArray("[Position]\r\nLeft=265\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
                         "Font=Lucida Console\r\nSize=10\r\nPreview=0\r\nPreviewSplit=50\r\n"));
     QVERIFY(QDir(config_->filePath(ProductPath + u"/Temp"_s)).isEmpty());
@@ -137,16 +141,21 @@ void TestSettings::startUpWithSettingsFile_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("left");
     QTest::addColumn<QString>("switches");
-    QTest::newRow("Read_Only=1") << QByteArray("[Settings]\r\nRead_Only=1\r\n") << 371 << u"RSWB"_s;
-    QTest::newRow("Browser=0: no tab strip") << QByteArray("[Settings]\r\nBrowser=0\r\n") << 371 << u"SW"_s;
-    QTest::newRow("WordWrap=0: both scroll bars") << QByteArray("[Settings]\nWordWrap=0\n") << 371 << u"SB"_s;
-    QTest::newRow("StatusBar=0") << QByteArray("[Settings]\r\nStatusBar=0\r\n") << 371 << u"WB"_s;
+    QTest::newRow("Read_Only=1") << QByteArray("[Settings]\r\nRead_Only=1\r\n")
+        << FirstRunPlace.x() << u"RSWB"_s;
+    QTest::newRow("Browser=0: no tab strip") << QByteArray("[Settings]\r\nBrowser=0\r\n")
+        << FirstRunPlace.x() << u"SW"_s;
+    QTest::newRow("WordWrap=0: both scroll bars") << QByteArray("[Settings]\nWordWrap=0\n")
+        << FirstRunPlace.x() << u"SB"_s;
+    QTest::newRow("StatusBar=0") << QByteArray("[Settings]\r\nStatusBar=0\r\n")
+        << FirstRunPlace.x() << u"WB"_s;
     QTest::newRow("Left=0x10") << QByteArray("[Position]\r\nLeft=0x10\r\n") << 16 << u"SWB"_s;
-    QTest::newRow("Left=abc") << QByteArray("[Position]\r\nLeft=abc\r\n") << 371 << u"SWB"_s;
+    QTest::newRow("Left=abc") << QByteArray("[Position]\r\nLeft=abc\r\n")
+        << FirstRunPlace.x() << u"SWB"_s;
     QTest::newRow("garbage, keys without a section, huge numbers, high bytes")
         << QByteArray("Left=5\r\n\x80\xff garbage\r\n[Position]\r\nLeft=99999999999\r\n[Settings]\r\n"
                       "Read_Only=\xc0\r\nBrowser=-7\r\nSize=0x\r\nFont=" + QByteArray(100000, 'f') + "\r\n")
-        << 371 << u"SWB"_s;
+        << FirstRunPlace.x() << u"SWB"_s;
 }
 
 void TestSettings::startUpWithSettingsFile()
@@ -243,7 +252,7 @@ void TestSettings::unwritableSettingsFolderIsReportedOnce()
     blocker.close();
     MessageBoxCatcher boxes; // made first, so it outlives the window even when a check fails
     auto form = Start();
-    QCOMPARE(form->frameGeometry(), QRect(371, 328, 535, 368));
+    QCOMPARE(form->frameGeometry(), FirstRunPlace);
     form.reset();
     QCOMPARE(boxes.seen, QStringList{u"Orvanta Page Editor: Unable to write to "_s + SettingsFile()});
     QVERIFY(QFileInfo(blocker.fileName()).isFile());
@@ -349,10 +358,10 @@ void TestSettings::badStoredValuesGiveAUsableWindow_data()
     row("Top=-500: title bar onto the screen", "[Position]\r\nTop=-500\r\n", {265, 0, 535, 368});
     row("usable values kept as read", "[Position]\r\nLeft=$10\r\nTop=0\r\nWidth=150\r\nHeight=100\r\n",
         {16, 0, 150, 100});
-    row("Size=2147483647: the default size", "[Settings]\r\nSize=2147483647\r\n", {371, 328, 535, 368});
-    row("Size=-3: the default size", "[Settings]\r\nSize=-3\r\n", {371, 328, 535, 368});
-    row("Size=200 kept", "[Settings]\r\nSize=200\r\n", {371, 328, 535, 368}, 200);
-    row("quoted font name", "[Settings]\r\nFont=\"DejaVu Sans Mono\"\r\n", {371, 328, 535, 368}, 10,
+    row("Size=2147483647: the default size", "[Settings]\r\nSize=2147483647\r\n", FirstRunPlace);
+    row("Size=-3: the default size", "[Settings]\r\nSize=-3\r\n", FirstRunPlace);
+    row("Size=200 kept", "[Settings]\r\nSize=200\r\n", FirstRunPlace, 200);
+    row("quoted font name", "[Settings]\r\nFont=\"DejaVu Sans Mono\"\r\n", FirstRunPlace, 10,
         u"DejaVu Sans Mono"_s);
 }
 
