@@ -10,8 +10,6 @@
 
 namespace {
 
-// Broken tags are marked in a colour that no piece of markup is drawn in.
-const QColor ProblemColour(204, 0, 204);
 constexpr int WaveHeight = 2; // pixels from the wave's crests to its troughs, and half its period
 
 // A zigzag along the bottom pixel row of `row`, which is where a broken tag's text stands.
@@ -69,10 +67,15 @@ QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, int show
 
 } // namespace
 
-// A plain text edit places each block where its document's layout puts it, moved by the view's offset.
+// A plain text edit's layout gives each block's size alone, its top at 0: the edit stacks the
+// blocks one under the other from the first visible one, which stands at the view's offset.
 QRectF ShownPart::Box(const QTextBlock& block) const
 {
-    return block.document()->documentLayout()->blockBoundingRect(block).translated(offset);
+    const QAbstractTextDocumentLayout* layout = block.document()->documentLayout();
+    qreal top = offset.y();
+    for (QTextBlock above = first; above.isValid() && above.blockNumber() < block.blockNumber(); above = above.next())
+        top += layout->blockBoundingRect(above).height();
+    return layout->blockBoundingRect(block).translated(offset.x(), top);
 }
 
 // Marks after an edit move with the text; a mark that the edit changes inside is dropped until
@@ -93,7 +96,7 @@ void ProblemMarkList::Move(int from, int removed, int added)
 
 void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
 {
-    painter.setPen(QPen(ProblemColour, 1));
+    painter.setPen(QPen(QColor(colour_), 1));
     const int shownEnd = VisibleTextEnd(shown);
     for (const ProblemMark& mark : marks_) {
         for (const QRectF& row : MarkRows(mark, shown, shownEnd)) {

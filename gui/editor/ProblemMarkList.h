@@ -2,6 +2,7 @@
 // The broken tags marked in the editor, each by a wavy line under its text and explained by a tool
 // tip. Until they are set again they move with the text; a mark that an edit touches is dropped.
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -20,7 +21,7 @@ struct ProblemMark {
 // The part of the document the editor shows, which is all the marks are looked for in.
 struct ShownPart {
     QTextBlock first; // the first visible block
-    QPointF offset;   // where the document's top left stands in the viewport
+    QPointF offset;   // where the first visible block's top left stands in the viewport
     int height;       // the viewport's height
     // Where the editor puts `block`, in the viewport's coordinates.
     QRectF Box(const QTextBlock& block) const;
@@ -28,6 +29,11 @@ struct ShownPart {
 
 class ProblemMarkList {
 public:
+    // Broken tags are marked in a colour that no piece of markup is drawn in.
+    static constexpr QRgb ProblemColour = 0xCC00CC;
+
+    explicit ProblemMarkList(QRgb colour = ProblemColour) : colour_(colour) {}
+
     void Set(QList<ProblemMark> marks) { marks_ = std::move(marks); }
     const QList<ProblemMark>& List() const { return marks_; }
 
@@ -40,4 +46,5 @@ public:
 
 private:
     QList<ProblemMark> marks_;
+    QRgb colour_;
 };

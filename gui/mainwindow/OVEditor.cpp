@@ -23,6 +23,7 @@
 #include "markup/RunLineForm.h"
 #include "preview/PreviewPane.h"
 #include "settings/Settings.h"
+#include "spelling/SpellCheck.h"
 #include "texts/Strings.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/PanelStatusBar.h"
@@ -148,8 +149,10 @@ void TForm1::BuildMenus()
     // item only shows it.
     menuActions.font->setShortcutContext(Qt::WidgetShortcut);
     editor->setReservedShortcuts(menuKeys);
-    connect(editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { contextMenu->popup(editor->viewport()->mapToGlobal(pos)); });
+    connect(editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        spellCheck_->AddToMenu(contextMenu, editor->cursorForPosition(pos).position());
+        contextMenu->popup(editor->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TForm1::ConnectCommands()
@@ -171,6 +174,8 @@ void TForm1::ConnectCommands()
                               .selectAll = a.selectAll},
                      this);
     new MarkupCheck(this, editor, statusPanels, a.nextProblem, delays_.markupCheckMs);
+    spellCheck_ = new SpellCheck(this, editor, statusPanels, {a.spellCheck, a.nextMisspelling},
+                                 SpellingPlaces::Standard(), delays_.markupCheckMs);
     settingsCommands_ = new SettingsCommands(
         this, editor, statusPanels, {a.font, a.wordWrap, a.readOnly, a.browser, a.statusBar, a.preview},
         {[this](bool on) { ShowBrowserPages(on); }, [this](bool on) { preview->SetPreview(on); }});
@@ -238,6 +243,7 @@ void TForm1::ApplySettings()
     SetOuterBounds(PlaceOnScreens(settings.window));
     preview->SetEditorShare(settings.previewSplit);
     settingsCommands_->Apply(settings);
+    spellCheck_->SetOn(settings.spellCheck);
 }
 
 void TForm1::SaveSettings() const
@@ -247,6 +253,7 @@ void TForm1::SaveSettings() const
     settings.window = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
     settingsCommands_->Store(settings);
     settings.previewSplit = preview->EditorShare();
+    settings.spellCheck = spellCheck_->Wanted();
     WriteSettingsFile(settings, settingsFolder_);
 }
 
