@@ -55,11 +55,15 @@ bool StartsWithNoCase(std::u16string_view text, std::string_view prefix)
                       [](char a, char16_t b) { return char16_t(a) == LowerAscii(b); });
 }
 
-// An address, a mail address or a domain name: a dot with a letter or digit on either side.
+// An address, a mail address or a domain name: a dot with a letter or digit on either side, in
+// Latin letters (between Cyrillic words it more likely ends a sentence whose line the site joined
+// to the next).
 bool IsAddress(std::u16string_view chunk)
 {
     if (chunk.find(u"://") != chunk.npos || chunk.find(u'@') != chunk.npos || StartsWithNoCase(chunk, "www."))
         return true;
+    if (std::any_of(chunk.begin(), chunk.end(), IsCyrillic))
+        return false;
     for (std::size_t i = 1; i + 1 < chunk.size(); ++i)
         if (chunk[i] == u'.' && IsWordChar(chunk[i - 1]) && IsWordChar(chunk[i + 1]))
             return true;

@@ -113,6 +113,7 @@ void TestSpelling::pageWords_data()
         << u"превет2 mp3 пре_вет 15 FF00FF 2-й"_s << u""_s;
     QTest::newRow("addresses, mail addresses and domains in text are not checked")
         << u"www.xyzzy.com http://qqq.ru/превет mail@qqq.ru xyzzy.ru (https://qq.qq)"_s << u""_s;
+    QTest::newRow("a dot between Cyrillic words ends a sentence") << u"Мир.\nПревет мир.кот"_s << u"Превет@5"_s;
     QTest::newRow("ё or е where the dictionary has the other") << u"ежик ёлка еще ЕЖИК ежек"_s << u"ежек@19"_s;
     QTest::newRow("a capital first letter or capitals") << u"Привет ПРИВЕТ Hello HELLO"_s << u""_s;
     QTest::newRow("a name needs its capital") << u"Москва москва"_s << u"москва@7"_s;
