@@ -8,10 +8,12 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,7 @@ private slots:
     void init();
     void cleanup();
     void misspeltWordIsUnderlined();
+    void hoverTellsWhy();
     void suggestionReplacesTheWordAndUndoBringsItBack();
     void skippedWordIsLeftAloneForTheRun();
     void addedWordSurvivesARestart();
@@ -73,6 +76,7 @@ private:
     QMenu* OpenContextMenuAt(int position);
     QAction* Entry(QMenu* menu, const QString& name, const QString& text = {});
     void Choose(QMenu* menu, QAction* entry);
+    void ChooseAt(int position, const QString& name);
 
     QTemporaryDir dictionaries_;
     std::unique_ptr<QTemporaryDir> data_;
@@ -190,6 +194,14 @@ void TestSpellCheck::Choose(QMenu* menu, QAction* entry)
     QCOMPARE(QApplication::focusWidget(), memo_);
 }
 
+// Chooses the entry named `name` of the context menu opened on the character at `position`.
+void TestSpellCheck::ChooseAt(int position, const QString& name)
+{
+    QMenu* menu = OpenContextMenuAt(position);
+    QVERIFY(menu);
+    Choose(menu, Entry(menu, name));
+}
+
 void TestSpellCheck::misspeltWordIsUnderlined()
 {
     Type(u"привет превет hello ^url^http://qq^хелло^"_s);
@@ -206,6 +218,22 @@ void TestSpellCheck::misspeltWordIsUnderlined()
     Type(u"ю"_s);
     QTRY_VERIFY(Underlined(0, 7));
     QVERIFY(Underlined(8, 14));
+}
+
+void TestSpellCheck::hoverTellsWhy()
+{
+    Type(u"превет прuвет"_s); // the second with a Latin "u"
+    QTRY_VERIFY(Underlined(7, 13));
+    const auto tip = [this](int position) {
+        QTextCursor cursor = memo_->textCursor();
+        cursor.setPosition(position);
+        const QPoint at = memo_->cursorRect(cursor).bottomRight() - QPoint(0, 2);
+        QHelpEvent over(QEvent::ToolTip, at, memo_->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(memo_->viewport(), &over);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QTRY_COMPARE(tip(2), u"Слова нет в словаре"_s);
+    QTRY_COMPARE(tip(9), u"В слове буквы двух алфавитов, русского и латинского"_s);
 }
 
 void TestSpellCheck::suggestionReplacesTheWordAndUndoBringsItBack()
@@ -235,9 +263,7 @@ void TestSpellCheck::skippedWordIsLeftAloneForTheRun()
 {
     Type(u"орванта мир орванта"_s);
     QTRY_VERIFY(Underlined(12, 19));
-    QMenu* menu = OpenContextMenuAt(1);
-    QVERIFY(menu);
-    Choose(menu, Entry(menu, u"SkipWord"_s));
+    ChooseAt(1, u"SkipWord"_s);
     QTRY_COMPARE(WavePixels(0, 7), 0);
     QCOMPARE(WavePixels(12, 19), 0);
     Type(u" Орванта превет"_s);
@@ -250,9 +276,7 @@ void TestSpellCheck::addedWordSurvivesARestart()
 {
     Type(u"орванта"_s);
     QTRY_VERIFY(Underlined(0, 7));
-    QMenu* menu = OpenContextMenuAt(2);
-    QVERIFY(menu);
-    Choose(menu, Entry(menu, u"AddWord"_s));
+    ChooseAt(2, u"AddWord"_s);
     QTRY_COMPARE(WavePixels(0, 7), 0);
     QCOMPARE(ReadFile(WordList()), u"орванта\n"_s.toUtf8());
 
@@ -267,10 +291,8 @@ void TestSpellCheck::unwritableWordListIsTold()
     QVERIFY(QDir().mkpath(WordList()));
     Type(u"орванта"_s);
     QTRY_VERIFY(Underlined(0, 7));
-    QMenu* menu = OpenContextMenuAt(2);
-    QVERIFY(menu);
     MessageBoxCatcher boxes;
-    Choose(menu, Entry(menu, u"AddWord"_s));
+    ChooseAt(2, u"AddWord"_s);
     QTRY_COMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen.first().contains(u"орванта"_s), qPrintable(boxes.seen.first()));
     QCOMPARE(WavePixels(0, 7), 0); // known for the rest of the run all the same
