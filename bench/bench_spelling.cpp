@@ -1,12 +1,14 @@
 // The spelling check of a 1 MB Russian page with the installed dictionaries (hunspell-ru,
 // hunspell-en-us):
 // - the dictionaries' load, then the whole-page check with an empty memory of words, and again
-//   with the words of the first check remembered (the check after an edit), each against a plain
-//   lexing pass over the same text;
-// - in an editor with the check switched on: from the start of a check to the underlines of the
-//   rows in view and to those of the whole page, the longest stand-still of the event loop
-//   meanwhile (what the check costs the window's own thread at most in one go), and keystroke to
-//   repaint while a check runs against the same with the check off.
+//   with the words of the first check remembered (the check after an edit), beside the time the
+//   words alone take to be cut out of the page, and the copy of the page that the window's own
+//   thread makes for each check;
+// - in an editor with the check switched on and the dictionaries loaded, a page opened: from the
+//   end of the pause in typing to the underlines of the rows in view and to those of the whole
+//   page, the longest stand-still of the event loop meanwhile (what the check costs the window's
+//   own thread at most in one go), and keystroke to repaint just as a check starts against the
+//   same with the check off.
 // The page: words of the Russian dictionary, more frequent ones more often, one in fifty with two
 // letters swapped, a few English words, sentences and lines of about 70 characters, and tags
 // with texts and titles. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -29,7 +31,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +42,7 @@ namespace {
 
 constexpr std::size_t PageSize = 1u << 20;
 const std::string Dictionaries = "/usr/share/hunspell";
+constexpr int PauseMs = 250; // the window's pause before a check
 
 double MsSince(std::chrono::steady_clock::time_point start)
 {
@@ -101,13 +107,23 @@ void CheckTheCore(const std::u16string& page)
     ov::MisspeltWords(page, speller);
     const double warm = MsSince(start);
     start = std::chrono::steady_clock::now();
+    const std::vector<ov::Span> stretches = ov::ShownStretches(page);
+    const double reading = MsSince(start);
+    start = std::chrono::steady_clock::now();
     std::size_t words = 0;
-    ov::ForEachWord(page, {0, page.size()}, [&](const ov::ShownWord&) { ++words; });
+    for (const ov::Span stretch : stretches)
+        ov::ForEachWord(page, stretch, [&](const ov::ShownWord&) { ++words; });
     const double lexing = MsSince(start);
-    std::printf("dictionaries loaded in %.0f ms\n", load);
+    start = std::chrono::steady_clock::now();
+    const auto copy = std::make_shared<const std::u16string>(page);
+    const double copying = MsSince(start);
+    std::printf("the copy of the page the window hands to the check made in %.2f ms\n", copying);
+    std::printf("dictionaries loaded in %.0f ms (Russian %s, English %s)\n", load,
+                speller.Has(ov::Alphabet::Cyrillic) ? "found" : "missing",
+                speller.Has(ov::Alphabet::Latin) ? "found" : "missing");
     std::printf("whole check of %zu characters, %zu words, %zu flagged: %.0f ms first, %.0f ms with the words "
-                "remembered; the words alone lexed in %.0f ms\n",
-                page.size(), words, flagged, cold, warm, lexing);
+                "remembered; of which the page's markup read in %.0f ms and the words cut out in %.0f ms\n",
+                page.size(), words, flagged, cold, warm, reading, lexing);
 }
 
 // The longest gap between turns of the event loop until `done` holds, at most `ms` milliseconds.
@@ -127,19 +143,21 @@ double LongestStallUntil(Done done, int ms)
     return double(longest) / 1e6;
 }
 
-// Keystroke to finished repaint, the longest of `keys` keys typed 20 ms apart.
-double SlowestKeyMs(TMemo& memo, int keys)
+// Keystroke to finished repaint, each key typed just after the pause that starts a check, so that
+// it arrives while the check runs: the median and the slowest of `keys` keys.
+std::pair<double, double> KeysAfterPauses(TMemo& memo, int keys)
 {
-    double slowest = 0;
+    std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
+        QTest::qWait(PauseMs + 10);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(&memo, Qt::Key_A);
         memo.viewport()->repaint();
-        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
-        QTest::qWait(20);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    return slowest;
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
 }
 
 void CheckInTheEditor(const std::u16string& page, std::size_t flagged)
@@ -152,37 +170,40 @@ void CheckInTheEditor(const std::u16string& page, std::size_t flagged)
     QAction next;
     SpellingPlaces places = SpellingPlaces::Standard();
     places.dictionaryFolders = {Dictionaries};
-    auto* check = new SpellCheck(&window, memo, bar, {&toggle, &next}, places, 250);
+    auto* check = new SpellCheck(&window, memo, bar, {&toggle, &next}, places, PauseMs);
     memo->resize(800, 600);
     window.resize(800, 600);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
-    check->SetOn(true); // loads the dictionaries on the worker
-    QTest::qWait(1500);
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("the window was not shown");
+    check->SetOn(true);
+    memo->setPlainText(u"превет"_s); // the dictionaries are loaded for the first check
+    LongestStallUntil([&] { return !memo->SpellingMarks().isEmpty(); }, 20000);
 
     memo->setPlainText(QtText(page));
     memo->moveCursor(QTextCursor::Start);
     QElapsedTimer clock;
     clock.start();
-    const auto shown = [&] { return !memo->SpellingMarks().isEmpty(); };
-    double stall = LongestStallUntil(shown, 20000);
-    const double visibleMs = double(clock.nsecsElapsed()) / 1e6;
+    double stall = LongestStallUntil([&] { return !memo->SpellingMarks().isEmpty(); }, 20000);
+    const double visibleMs = double(clock.nsecsElapsed()) / 1e6 - PauseMs;
     const auto whole = [&] { return std::size_t(memo->SpellingMarks().size()) == flagged; };
     stall = std::max(stall, LongestStallUntil(whole, 20000));
-    const double wholeMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("in the editor, from the end of the pause: rows in view underlined after %.0f ms, the whole page "
-                "after %.0f ms (%lld marks of %zu); longest stand-still of the event loop meanwhile %.1f ms\n",
-                visibleMs, wholeMs, qlonglong(memo->SpellingMarks().size()), flagged, stall);
-
+    const double wholeMs = double(clock.nsecsElapsed()) / 1e6 - PauseMs;
     memo->moveCursor(QTextCursor::End);
-    memo->setPlainText(QtText(page) + u" "_s); // a new check starts after the pause
-    QTest::qWait(300);
-    const double during = SlowestKeyMs(*memo, 20);
+    const auto [during, slowestDuring] = KeysAfterPauses(*memo, 20);
     check->SetOn(false);
-    QTest::qWait(300);
-    const double off = SlowestKeyMs(*memo, 20);
-    std::printf("slowest keystroke to repaint of 20: %.1f ms while a check runs, %.1f ms with the check off\n",
-                during, off);
+    const auto [off, slowestOff] = KeysAfterPauses(*memo, 20);
+    // The same page opened again with the check off: what the window's other work costs its thread.
+    memo->setPlainText(QtText(page));
+    const double stallOff = LongestStallUntil([] { return false; }, 2000);
+
+    std::printf("in the editor, from the end of the pause: rows in view underlined after %.0f ms, the whole page "
+                "after %.0f ms (%lld marks of %zu); longest stand-still of the event loop meanwhile %.1f ms, "
+                "%.1f ms in the 2 s after the same page is opened with the check off\n",
+                visibleMs, wholeMs, qlonglong(flagged), flagged, stall, stallOff);
+    std::printf("keystroke to repaint just after a pause, median and slowest of 20: %.1f and %.1f ms as a check "
+                "starts, %.1f and %.1f ms with the check off\n",
+                during, slowestDuring, off, slowestOff);
 }
 
 } // namespace
