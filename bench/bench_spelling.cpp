@@ -1,9 +1,9 @@
-// The spelling check of a 1 MB Russian page with the installed dictionaries (hunspell-ru,
-// hunspell-en-us):
+// The spelling check of a 1 MB Russian page (or as many MB as the argument gives) with the
+// installed dictionaries (hunspell-ru, hunspell-en-us):
 // - the dictionaries' load, then the whole-page check with an empty memory of words, and again
 //   with the words of the first check remembered (the check after an edit), beside the time the
-//   words alone take to be cut out of the page, and the copy of the page that the window's own
-//   thread makes for each check;
+//   words alone take to be cut out of the page, and the slowest slice of the copy of the page that
+//   the window's own thread makes for each check;
 // - in an editor with the check switched on and the dictionaries loaded, a page opened: from the
 //   end of the pause in typing to the underlines of the rows in view and to those of the whole
 //   page, the longest stand-still of the event loop meanwhile (what the check costs the window's
@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::size_t PageSize = 1u << 20;
 const std::string Dictionaries = "/usr/share/hunspell";
 constexpr int PauseMs = 250; // the window's pause before a check
 
@@ -114,10 +114,16 @@ void CheckTheCore(const std::u16string& page)
     for (const ov::Span stretch : stretches)
         ov::ForEachWord(page, stretch, [&](const ov::ShownWord&) { ++words; });
     const double lexing = MsSince(start);
-    start = std::chrono::steady_clock::now();
-    const auto copy = std::make_shared<const std::u16string>(page);
-    const double copying = MsSince(start);
-    std::printf("the copy of the page the window hands to the check made in %.2f ms\n", copying);
+    std::u16string copy;
+    copy.reserve(page.size());
+    double slowestSlice = 0;
+    for (std::size_t at = 0; at < page.size(); at += SpellCheck::CopySliceChars) {
+        start = std::chrono::steady_clock::now();
+        copy.append(std::u16string_view(page).substr(at, SpellCheck::CopySliceChars));
+        slowestSlice = std::max(slowestSlice, MsSince(start));
+    }
+    std::printf("the copy of the page the window hands to the check: the slowest slice of %zu characters %.2f ms\n",
+                SpellCheck::CopySliceChars, slowestSlice);
     std::printf("dictionaries loaded in %.0f ms (Russian %s, English %s)\n", load,
                 speller.Has(ov::Alphabet::Cyrillic) ? "found" : "missing",
                 speller.Has(ov::Alphabet::Latin) ? "found" : "missing");
@@ -213,7 +219,8 @@ int main(int argc, char* argv[])
     StartLikeTheProgram();
     const BenchFolder folder;
     QApplication app(argc, argv);
-    const std::u16string page = MakePage(PageSize);
+    const std::size_t megabytes = argc > 1 ? std::size_t(std::max(1, std::atoi(argv[1]))) : 1;
+    const std::u16string page = MakePage(megabytes << 20);
     CheckTheCore(page);
     ov::Speller speller({Dictionaries});
     CheckInTheEditor(page, ov::MisspeltWords(page, speller).size());

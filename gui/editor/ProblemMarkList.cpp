@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,8 +25,9 @@ void DrawWave(QPainter& painter, const QRectF& row)
     painter.drawPolyline(wave);
 }
 
-// Where the visible text ends: the end of the last block that reaches into the viewport.
-int VisibleTextEnd(const ShownPart& shown)
+// Where the visible text begins and ends: the start of the first visible block and the end of the
+// last block that reaches into the viewport.
+std::pair<int, int> VisibleText(const ShownPart& shown)
 {
     int end = 0;
     for (QTextBlock block = shown.first; block.isValid(); block = block.next()) {
@@ -33,18 +35,18 @@ int VisibleTextEnd(const ShownPart& shown)
             break;
         end = block.position() + block.length();
     }
-    return end;
+    return {shown.first.isValid() ? shown.first.position() : 0, end};
 }
 
 // Where the text of `mark` stands on the visible display rows, one rectangle per row, in the
 // viewport's coordinates: wrapped rows included, as the layout places the characters. Marks
-// outside [first visible block, `shownEnd`) are not looked for, which would lay out the blocks
-// between them and the view.
-QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, int shownEnd)
+// outside the `visible` text are not looked for, which would lay out the blocks between them and
+// the view; telling them apart costs two comparisons, so that a page of many marks paints quickly.
+QList<QRectF> MarkRows(const ProblemMark& mark, const ShownPart& shown, std::pair<int, int> visible)
 {
     QList<QRectF> rows;
     QTextBlock block = shown.first;
-    if (!block.isValid() || mark.end <= block.position() || mark.begin >= shownEnd)
+    if (!block.isValid() || mark.end <= visible.first || mark.begin >= visible.second)
         return rows;
     if (mark.begin > block.position())
         block = block.document()->findBlock(mark.begin);
@@ -97,9 +99,9 @@ void ProblemMarkList::Move(int from, int removed, int added)
 void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
 {
     painter.setPen(QPen(QColor(colour_), 1));
-    const int shownEnd = VisibleTextEnd(shown);
+    const std::pair<int, int> visible = VisibleText(shown);
     for (const ProblemMark& mark : marks_) {
-        for (const QRectF& row : MarkRows(mark, shown, shownEnd)) {
+        for (const QRectF& row : MarkRows(mark, shown, visible)) {
             if (row.intersects(clip))
                 DrawWave(painter, row);
         }
@@ -109,9 +111,9 @@ void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPa
 QString ProblemMarkList::MessagesAt(QPointF point, const ShownPart& shown) const
 {
     QStringList messages;
-    const int shownEnd = VisibleTextEnd(shown);
+    const std::pair<int, int> visible = VisibleText(shown);
     for (const ProblemMark& mark : marks_) {
-        const QList<QRectF> rows = MarkRows(mark, shown, shownEnd);
+        const QList<QRectF> rows = MarkRows(mark, shown, visible);
         const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
         if (under && !messages.contains(mark.message))
             messages << mark.message;

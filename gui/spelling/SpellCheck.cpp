@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -72,9 +73,14 @@ SpellCheck::SpellCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, const 
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMs);
     pause_.callOnTimeout(this, &SpellCheck::Start);
+    copying_.setSingleShot(true);
+    copying_.setInterval(0);
+    copying_.callOnTimeout(this, &SpellCheck::CopySlice);
     connect(memo_->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         if (!Running())
             return;
+        copy_.reset();
+        copying_.stop();
         edits_.push_back({from, removed, added});
         if (edits_.size() > MostEditsFollowed)
             ++*latest_;
@@ -119,22 +125,43 @@ void SpellCheck::Stop()
 {
     ++*latest_;
     pause_.stop();
+    copying_.stop();
+    copy_.reset();
     edits_.clear();
     actions_.nextMisspelling->setEnabled(false);
     memo_->SetSpellingMarks({});
 }
 
-// Hands a copy of the text to the worker thread; whatever it was still checking is dropped. An
-// empty page has nothing to check, and the dictionaries are not loaded for it.
+// Starts a check: whatever the worker was still checking is dropped, and the text is copied for it
+// a slice at a time, one slice a turn of the event loop, so that a key typed meanwhile never waits
+// for the copy of a large page. An edit stops the copy; the pause it starts begins a new one.
 void SpellCheck::Start()
 {
-    const std::u16string_view text = memo_->RawText(); // puts in keys still waiting
+    const std::size_t size = memo_->RawText().size(); // puts in keys still waiting
     pause_.stop();
+    ++*latest_;
+    copy_ = std::make_shared<std::u16string>();
+    copy_->reserve(size);
+    CopySlice();
+}
+
+// An empty page has nothing to check, and the dictionaries are not loaded for it.
+void SpellCheck::CopySlice()
+{
+    const std::u16string_view text = memo_->RawText();
+    if (!copy_)
+        return;
+    copy_->append(text.substr(copy_->size(), CopySliceChars));
+    if (copy_->size() < text.size()) {
+        copying_.start();
+        return;
+    }
     edits_.clear();
     first_ = Visible();
-    const SpellJob job{++*latest_, std::make_shared<const std::u16string>(text), first_};
+    const std::uint64_t number = ++*latest_;
     if (text.empty())
         return;
+    const SpellJob job{number, std::exchange(copy_, nullptr), first_};
     QMetaObject::invokeMethod(
         worker_,
         [this, job, speller = speller_, latest = latest_] {

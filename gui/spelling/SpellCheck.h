@@ -1,7 +1,7 @@
 #pragma once
 // Checks the spelling of the words the site shows, a moment after typing pauses: the rows in view
-// first, then the rest of the page, on a thread of its own over a copy of the text, so that no key
-// waits for it. What it finds is underlined in the editor and moves with the text as it is edited
+// first, then the rest of the page, on a thread of its own over a copy of the text made a slice at
+// a time, so that no key waits for it. What it finds is underlined in the editor and moves with the text as it is edited
 // until the next check. Also the Settings menu's switch for it, the Edit menu's "Следующая ошибка
 // в написании", and the context menu's entries for a misspelt word.
 
@@ -44,6 +44,9 @@ struct SpellingPlaces {
 class SpellCheck : public QObject {
     Q_OBJECT
 public:
+    // How many characters of the text are copied for a check in one turn of the event loop.
+    static constexpr std::size_t CopySliceChars = std::size_t(1) << 18;
+
     // Off until SetOn; messages open over `window`.
     SpellCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, const SpellingActions& actions,
                const SpellingPlaces& places, int pauseMs);
@@ -71,6 +74,7 @@ private:
     void Run();
     void Stop();
     void Start();
+    void CopySlice();
     void Take(std::uint64_t number, const std::vector<Misspelling>& found, bool whole);
     void ReportListError();
     static QString Reason(const ov::FileError& error); // why the word list could not be read or written
@@ -94,6 +98,8 @@ private:
     QThread thread_;
     QObject* worker_; // lives on thread_
     QTimer pause_;
+    QTimer copying_; // copies the next slice of the text
+    std::shared_ptr<std::u16string> copy_; // the text being copied for the next check
     ov::Span first_;           // of the latest job, in its copy of the text
     std::vector<Edit> edits_;  // made since the latest job's copy of the text
     QList<QAction*> menuEntries_;

@@ -43,7 +43,7 @@ private:
 
 struct SpellJob {
     std::uint64_t number; // the job is dropped once the latest job number moves past it
-    std::shared_ptr<const std::u16string> text;
+    std::shared_ptr<const std::u16string> text; // the worker's alone
     ov::Span first; // the part of the text checked first: what the editor shows
 };
 

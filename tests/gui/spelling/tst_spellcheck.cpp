@@ -1,4 +1,5 @@
 #include "editor/TMemo.h"
+#include "spelling/SpellCheck.h"
 #include "FreshForm.h"
 #include "GuiTestMain.h"
 #include "MenuItems.h"
@@ -58,6 +59,7 @@ private slots:
     void cleanup();
     void misspeltWordIsUnderlined();
     void hoverTellsWhy();
+    void largePageIsCheckedWhole();
     void suggestionReplacesTheWordAndUndoBringsItBack();
     void skippedWordIsLeftAloneForTheRun();
     void addedWordSurvivesARestart();
@@ -234,6 +236,22 @@ void TestSpellCheck::hoverTellsWhy()
     };
     QTRY_COMPARE(tip(2), u"Слова нет в словаре"_s);
     QTRY_COMPARE(tip(9), u"В слове буквы двух алфавитов, русского и латинского"_s);
+}
+
+// A page longer than the slices the text is copied in for the check, typed into at its start.
+void TestSpellCheck::largePageIsCheckedWhole()
+{
+    const QString lead = u"мир кот "_s.repeated(int(SpellCheck::CopySliceChars) / 8 * 2 + 100);
+    memo_->setPlainText(lead + u"превет"_s);
+    Press(Qt::Key_End, Qt::ControlModifier);
+    const int end = int(lead.size());
+    QTRY_VERIFY(Underlined(end, end + 6));
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Type(u"хелло "_s);
+    QTRY_VERIFY(Underlined(0, 5));
+    Press(Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(Underlined(end + 6, end + 12));
+    QCOMPARE(memo_->SpellingMarks().size(), 2);
 }
 
 void TestSpellCheck::suggestionReplacesTheWordAndUndoBringsItBack()
