@@ -9,6 +9,7 @@
 #include <bit>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 namespace ov {
 
@@ -85,6 +86,32 @@ std::optional<std::string> Convert(iconv_t cd, std::string_view bytes)
         return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
+}
+
+bool IsVowel(char16_t c)
+{
+    return std::u16string_view(u"аеёиоуыэюяaeiouy").find(Lower(c)) != std::u16string_view::npos;
+}
+
+// How far apart two words are: a letter added, dropped, replaced or swapped with the next costs 2,
+// a vowel replaced by another 1; case is ignored.
+int Distance(std::u16string_view from, std::u16string_view to)
+{
+    const std::u16string a = Lowered(from);
+    const std::u16string b = Lowered(to);
+    std::vector<std::vector<int>> cost(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            if (i == 0 || j == 0) {
+                cost[i][j] = 2 * int(i + j);
+                continue;
+            }
+            const int replace = a[i - 1] == b[j - 1] ? 0 : IsVowel(a[i - 1]) && IsVowel(b[j - 1]) ? 1 : 2;
+            cost[i][j] = std::min({cost[i - 1][j] + 2, cost[i][j - 1] + 2, cost[i - 1][j - 1] + replace});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 2);
+        }
+    return cost[a.size()][b.size()];
 }
 
 } // namespace
@@ -247,11 +274,21 @@ bool Speller::Accepted(std::u16string_view word) const
     return false;
 }
 
+// Hunspell's suggestions, nearest first: a wrong vowel is the likeliest slip (an unstressed one
+// above all), then any other letter wrong, missing, added or swapped with the next; among those
+// equally near, Hunspell's order stands.
 std::vector<std::u16string> Speller::Suggestions(std::u16string_view word, Alphabet alphabet, std::size_t count)
 {
     Dictionary* dictionary = DictionaryFor(alphabet);
     std::vector<std::u16string> words = dictionary ? dictionary->Suggest(word) : std::vector<std::u16string>();
     words.erase(std::remove(words.begin(), words.end(), std::u16string()), words.end());
+    std::vector<std::pair<int, std::u16string>> ranked;
+    for (std::u16string& suggestion : words)
+        ranked.emplace_back(Distance(word, suggestion), std::move(suggestion));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    words.clear();
+    for (auto& [distance, suggestion] : ranked)
+        words.push_back(std::move(suggestion));
     if (words.size() > count)
         words.resize(count);
     return words;

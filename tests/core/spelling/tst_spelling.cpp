@@ -61,6 +61,7 @@ private slots:
     void noDictionaryForAnAlphabetFlagsNothingThere();
     void dictionaryInAnotherEncoding();
     void suggestions();
+    void suggestionsNearestFirst();
     void acceptedWordsInTheirCaseForms_data();
     void acceptedWordsInTheirCaseForms();
     void wordListRoundTrip();
@@ -195,6 +196,20 @@ void TestSpelling::suggestions()
     QCOMPARE(Q(speller.Suggestions(u"wrld", ov::Alphabet::Latin).at(0)), u"world"_s);
     QVERIFY(speller.Suggestions(u"прuвет", ov::Alphabet::Mixed).empty());
     QVERIFY(speller.Suggestions(u"превет", ov::Alphabet::Cyrillic, 0).empty());
+}
+
+// A wrong vowel is the likeliest slip: such spellings come first, whatever order the dictionary
+// offers them in.
+void TestSpelling::suggestionsNearestFirst()
+{
+    QTemporaryDir near;
+    WriteDictionary(near.path(), "ru_RU", {u"дали"_s, u"ила"_s, u"диола"_s, u"дина"_s, u"дела"_s});
+    ov::Speller speller({near.path().toStdString()});
+    QStringList offered;
+    for (const std::u16string& word : speller.Suggestions(u"Дила", ov::Alphabet::Cyrillic))
+        offered << Q(word);
+    QVERIFY2(offered.size() == 5, qPrintable(offered.join(u' ')));
+    QCOMPARE(offered.first(), u"Дела"_s); // in the case of the word asked about
 }
 
 void TestSpelling::acceptedWordsInTheirCaseForms_data()
