@@ -199,7 +199,8 @@ std::optional<ov::Span> SpellCheck::Moved(ov::Span span) const
     return ov::Span{std::size_t(begin), std::size_t(end)};
 }
 
-// The words found in view replace the marks there; those of the whole page replace all.
+// The words found in view replace the marks there; those of the whole page replace all. Both the
+// marks and the words found are in text order, so the new marks are put together in one pass.
 void SpellCheck::Take(std::uint64_t number, const std::vector<Misspelling>& found, bool whole)
 {
     if (number != *latest_ || !Running())
@@ -207,19 +208,17 @@ void SpellCheck::Take(std::uint64_t number, const std::vector<Misspelling>& foun
     const std::optional<ov::Span> first = Moved(first_);
     if (!whole && !first)
         return;
+    const QList<ProblemMark>& old = whole ? QList<ProblemMark>() : memo_->SpellingMarks();
+    const auto before = std::find_if(old.begin(), old.end(), [&](const ProblemMark& m) { return m.end > int(first->begin); });
+    const auto after = std::find_if(before, old.end(), [&](const ProblemMark& m) { return m.begin >= int(first->end); });
+    QList<ProblemMark> marks(old.begin(), before);
     const QString notInDictionary = u"Слова нет в словаре"_s;
     const QString mixed = u"В слове буквы двух алфавитов, русского и латинского"_s;
-    QList<ProblemMark> marks;
-    if (!whole) {
-        for (const ProblemMark& mark : memo_->SpellingMarks())
-            if (mark.end <= int(first->begin) || mark.begin >= int(first->end))
-                marks.append(mark);
-    }
     for (const Misspelling& word : found) {
         if (const std::optional<ov::Span> span = Moved(word.span))
             marks.append({int(span->begin), int(span->end), word.mixed ? mixed : notInDictionary});
     }
-    std::sort(marks.begin(), marks.end(), [](const ProblemMark& a, const ProblemMark& b) { return a.begin < b.begin; });
+    marks.append(QList<ProblemMark>(after, old.end()));
     memo_->SetSpellingMarks(std::move(marks));
     if (whole)
         ReportListError();

@@ -45,7 +45,7 @@ class SpellCheck : public QObject {
     Q_OBJECT
 public:
     // How many characters of the text are copied for a check in one turn of the event loop.
-    static constexpr std::size_t CopySliceChars = std::size_t(1) << 18;
+    static constexpr std::size_t CopySliceChars = std::size_t(1) << 17;
 
     // Off until SetOn; messages open over `window`.
     SpellCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, const SpellingActions& actions,
