@@ -4,16 +4,17 @@
 # (`cpack -G DEB`), bench (-DOV_BUILD_BENCH=ON), fuzz (-DOV_FUZZ=ON). Recommended packages are left
 # out.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev libgl-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev libgl-dev libhunspell-dev)
 for use in "$@"; do
     case $use in
         # Xvfb and openbox for the frame test, the font the editor tests measure, Qt's Russian
-        # texts, the desktop files' validators; dpkg-dev so that the tested tree can be packaged.
+        # texts, the desktop files' validators; dpkg-dev so that the tested tree can be packaged;
+        # the spelling dictionaries, which the window tests meet.
         test) packages+=(xvfb openbox fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
-                         shared-mime-info dpkg-dev) ;;
-        run) packages+=(xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n) ;;
+                         shared-mime-info dpkg-dev hunspell-ru hunspell-en-us) ;;
+        run) packages+=(xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n hunspell-ru hunspell-en-us) ;;
         package) packages+=(dpkg-dev) ;;
-        bench) packages+=(libbenchmark-dev) ;;
+        bench) packages+=(libbenchmark-dev hunspell-ru hunspell-en-us) ;;
         fuzz) packages+=(clang) ;;
         *) echo "deps.sh: unknown use '$use' (test, run, package, bench, fuzz)" >&2; exit 2 ;;
     esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Remakes docs/screenshot.png: the editor with a page of sample markup, drawn under a virtual
-# display, so it needs no screen of its own.
+# Remakes docs/screenshot.png, the editor with a page of sample markup, and docs/spelling.png, a
+# page with misspelt words and a broken tag marked, drawn under a virtual display, so it needs no
+# screen of its own. The spelling picture uses the installed Russian and English dictionaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
@@ -12,4 +13,5 @@ if [[ $EUID -eq 0 ]]; then
 fi
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x900x24" build/tools/ov_screenshot docs/screenshot.png
-echo "Saved docs/screenshot.png"
+xvfb-run -a -s "-screen 0 1280x900x24" build/tools/ov_screenshot docs/spelling.png spelling
+echo "Saved docs/screenshot.png and docs/spelling.png"

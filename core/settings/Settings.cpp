@@ -36,6 +36,7 @@ Settings LoadSettings(const IniFile& ini)
     s.fontSize = size >= 1 && size <= MaxFontSize ? size : defaults.fontSize;
     s.previewSplit = ini.ReadInteger("Settings", "PreviewSplit", defaults.previewSplit);
     s.preview = ini.ReadBool("Settings", "Preview", defaults.preview);
+    s.spellCheck = ini.ReadBool("Settings", "SpellCheck", defaults.spellCheck);
     return s;
 }
 
@@ -53,7 +54,8 @@ bool SaveSettings(const Settings& s, IniFile& ini)
         && ini.WriteString("Settings", "Font", Cp1251(s.fontFamily))
         && ini.WriteInteger("Settings", "Size", s.fontSize)
         && ini.WriteBool("Settings", "Preview", s.preview)
-        && ini.WriteInteger("Settings", "PreviewSplit", s.previewSplit);
+        && ini.WriteInteger("Settings", "PreviewSplit", s.previewSplit)
+        && ini.WriteBool("Settings", "SpellCheck", s.spellCheck);
 }
 
 } // namespace ov

@@ -1,6 +1,7 @@
 #pragma once
 // What the settings file keeps between runs: the window's outer bounds, the four Settings switches,
-// the editor font's face and size, and the preview switch with the editor's share of the split page.
+// the editor font's face and size, the preview switch with the editor's share of the split page,
+// and the spelling check's switch.
 
 #include "settings/WindowPlace.h"
 
@@ -22,6 +23,7 @@ struct Settings {
     int fontSize = 10;
     bool preview = false;
     int previewSplit = 50; // the editor's share of the width, in percent
+    bool spellCheck = true;
 };
 
 // The settings `ini` holds; what is missing or unusable takes its default.

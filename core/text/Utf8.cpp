@@ -16,20 +16,27 @@ constexpr bool IsLowSurrogate(char16_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+constexpr char32_t Replacement = 0xFFFD;
+
+// How a conversion to UTF-8 writes what is not plainly a character.
+struct Rules {
+    char32_t loneSurrogate; // a surrogate without its partner
+    bool linesAsFeeds;      // a paragraph separator becomes a line feed
+};
+
 // The code point that starts at `i`, and how many UTF-16 units it takes: a surrogate pair makes
-// one, a surrogate without its partner stands for '?', as Qt's own conversion makes it; a
-// paragraph separator is a line feed.
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units)
+// one.
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t& units, Rules rules)
 {
     const char16_t c = text[i];
     units = 1;
-    if (c == u'\u2029')
+    if (c == u'\u2029' && rules.linesAsFeeds)
         return u'\n';
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         units = 2;
         return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
     }
-    return IsHighSurrogate(c) || IsLowSurrogate(c) ? u'?' : c;
+    return IsHighSurrogate(c) || IsLowSurrogate(c) ? rules.loneSurrogate : c;
 }
 
 constexpr std::size_t Utf8Length(char32_t c)
@@ -59,20 +66,77 @@ char* PutCodePoint(char* out, char32_t c)
     return out;
 }
 
-} // namespace
-
 // Measured first, so that the bytes are written into room made once.
-void AppendUtf8Lines(std::string& out, std::u16string_view text)
+void Append(std::string& out, std::u16string_view text, Rules rules)
 {
     std::size_t bytes = 0;
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size(); i += units)
-        bytes += Utf8Length(CodePointAt(text, i, units));
+        bytes += Utf8Length(CodePointAt(text, i, units, rules));
     const std::size_t start = out.size();
     out.resize(start + bytes);
     char* put = out.data() + start;
     for (std::size_t i = 0; i < text.size(); i += units)
-        put = PutCodePoint(put, CodePointAt(text, i, units));
+        put = PutCodePoint(put, CodePointAt(text, i, units, rules));
+}
+
+void Append(std::u16string& out, char32_t c)
+{
+    if (c < 0x10000) {
+        out.push_back(char16_t(c));
+        return;
+    }
+    c -= 0x10000;
+    out.push_back(char16_t(0xD800 | (c >> 10)));
+    out.push_back(char16_t(0xDC00 | (c & 0x3FF)));
+}
+
+// The code point of the sequence at `at`, moving `at` past it; U+FFFD and one byte on for a
+// sequence that is cut short, too long or out of range.
+char32_t Decode(std::string_view bytes, std::size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at++]);
+    if (lead < 0x80)
+        return lead;
+    const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0 || at + std::size_t(more) > bytes.size())
+        return Replacement;
+    char32_t c = lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+        if ((next & 0xC0) != 0x80)
+            return Replacement;
+        c = c << 6 | (next & 0x3F);
+    }
+    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return Replacement;
+    at += std::size_t(more);
+    return c;
+}
+
+} // namespace
+
+void AppendUtf8Lines(std::string& out, std::u16string_view text)
+{
+    Append(out, text, {u'?', true});
+}
+
+std::string ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    Append(out, text, {Replacement, false});
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size())
+        Append(out, Decode(bytes, at));
+    return out;
 }
 
 std::size_t SliceEnd(std::u16string_view text, std::size_t from, std::size_t length)

@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// Broken tags are marked in a colour that no piece of markup is drawn in.
-const QColor ProblemColour(204, 0, 204);
 constexpr int WaveHeight = 2; // pixels from the wave's crests to its troughs, and half its period
 
 // A zigzag along the bottom pixel row of `row`, which is where a broken tag's text stands.
@@ -90,7 +89,7 @@ void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPa
 {
     if (marks_.isEmpty())
         return;
-    painter.setPen(QPen(ProblemColour, 1));
+    painter.setPen(QPen(QColor(colour_), 1));
     const QList<ShownBlock> blocks = shown.Blocks();
     for (const ProblemMark& mark : marks_) {
         if (!Reaches(mark, blocks))

@@ -2,6 +2,7 @@
 // The broken tags marked in the editor, each by a wavy line under its text and explained by a tool
 // tip. Until they are set again they move with the text; a mark that an edit touches is dropped.
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -35,6 +36,11 @@ struct ShownPart {
 
 class ProblemMarkList {
 public:
+    // Broken tags are marked in a colour that no piece of markup is drawn in.
+    static constexpr QRgb ProblemColour = 0xCC00CC;
+
+    explicit ProblemMarkList(QRgb colour = ProblemColour) : colour_(colour) {}
+
     void Set(QList<ProblemMark> marks) { marks_ = std::move(marks); }
     const QList<ProblemMark>& List() const { return marks_; }
 
@@ -47,4 +53,5 @@ public:
 
 private:
     QList<ProblemMark> marks_;
+    QRgb colour_;
 };

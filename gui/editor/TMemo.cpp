@@ -70,6 +70,7 @@ TMemo::TMemo(QWidget* parent)
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedRows_.EditedAt(document()->findBlock(from).blockNumber());
         marks_.Move(from, removed, added);
+        spellingMarks_.Move(from, removed, added);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         UpdateCaretStatus();
@@ -416,11 +417,18 @@ void TMemo::paintEvent(QPaintEvent* e)
         painter_.PaintBlock(painter, block, box.topLeft(), clip);
     }
     marks_.Paint(painter, clip, Shown());
+    spellingMarks_.Paint(painter, clip, Shown());
 }
 
 void TMemo::SetProblemMarks(QList<ProblemMark> marks)
 {
     marks_.Set(std::move(marks));
+    RepaintAll();
+}
+
+void TMemo::SetSpellingMarks(QList<ProblemMark> marks)
+{
+    spellingMarks_.Set(std::move(marks));
     RepaintAll();
 }
 
@@ -433,7 +441,9 @@ bool TMemo::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
-        const QString messages = marks_.MessagesAt(help->pos(), Shown());
+        QStringList found{marks_.MessagesAt(help->pos(), Shown()), spellingMarks_.MessagesAt(help->pos(), Shown())};
+        found.removeAll(QString());
+        const QString messages = found.join(u'\n');
         if (messages.isEmpty())
             QToolTip::hideText();
         else

@@ -73,6 +73,13 @@ public:
     void SetProblemMarks(QList<ProblemMark> marks);
     const QList<ProblemMark>& ProblemMarks() const { return marks_.List(); }
 
+    // The misspelt words, each marked by a red wavy line under it and explained by a tool tip; they
+    // move with the text as the broken tags' marks do. The red is a shade of its own, apart from the
+    // carets' and other delimiters'.
+    static constexpr QRgb SpellingColour = 0xE01010;
+    void SetSpellingMarks(QList<ProblemMark> marks);
+    const QList<ProblemMark>& SpellingMarks() const { return spellingMarks_.List(); }
+
     // Puts in the text typed on a long line that is still waiting: there, keys that arrive
     // together are inserted as one edit, so the line is laid out once for all of them instead of
     // once a key. They go in where they were typed, wherever the caret is now. Whatever else the
@@ -132,5 +139,6 @@ private:
     // A slice of the count is queued to finish what the last caret update left undone.
     bool countQueued_ = false;
     ProblemMarkList marks_;
+    ProblemMarkList spellingMarks_{SpellingColour};
     TypingBatch typing_{*this, [this] { FinishTyping(); }};
 };

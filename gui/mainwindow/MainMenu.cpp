@@ -56,6 +56,7 @@ constexpr ItemEntry EditItems[] = {
     {"findnext1", u"Найти далее", "F3", &MenuActions::findNext},
     {"replace1", u"Заменить...", "Alt+R", &MenuActions::replace},
     {"NextProblem1", u"Следующая ошибка разметки", "F8", &MenuActions::nextProblem},
+    {"NextMisspelling1", u"Следующая ошибка в написании", "Shift+F7", &MenuActions::nextMisspelling},
     {"N15"},
     {"N5", u"Копировать весь текст в буфер", "", &MenuActions::copyAll},
     {"clear1", u"Очистить", "", &MenuActions::clear},
@@ -89,6 +90,7 @@ constexpr ItemEntry SettingsItems[] = {
     {"browser1", u"Браузер", "", &MenuActions::browser, Mark::On},
     {"visstbar1", u"Строка состояния", "", &MenuActions::statusBar, Mark::On},
     {"preview1", u"Просмотр", "F5", &MenuActions::preview, Mark::Off},
+    {"SpellCheck1", u"Проверка орфографии", "F7", &MenuActions::spellCheck, Mark::On},
 };
 
 constexpr ItemEntry HelpItems[] = {

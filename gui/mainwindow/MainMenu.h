@@ -31,6 +31,7 @@ struct MenuActions {
     QAction* findNext = nullptr;
     QAction* replace = nullptr;
     QAction* nextProblem = nullptr;
+    QAction* nextMisspelling = nullptr;
     QAction* copyAll = nullptr;
     QAction* clear = nullptr;
     QAction* selectAll = nullptr;
@@ -56,6 +57,7 @@ struct MenuActions {
     QAction* browser = nullptr;
     QAction* statusBar = nullptr;
     QAction* preview = nullptr;
+    QAction* spellCheck = nullptr;
 
     QAction* helpMenu = nullptr;
     QAction* makerSite = nullptr;

@@ -24,6 +24,7 @@
 #include "markup/RunLineForm.h"
 #include "preview/PreviewPane.h"
 #include "settings/Settings.h"
+#include "spelling/SpellCheck.h"
 #include "texts/Strings.h"
 #include "widgets/AccessibleFactory.h"
 #include "widgets/AfterFirstPaint.h"
@@ -158,8 +159,10 @@ void TForm1::BuildMenus()
     // item only shows it.
     menuActions.font->setShortcutContext(Qt::WidgetShortcut);
     editor->setReservedShortcuts(menuKeys);
-    connect(editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { contextMenu->popup(editor->viewport()->mapToGlobal(pos)); });
+    connect(editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        spellCheck_->AddToMenu(contextMenu, editor->cursorForPosition(pos).position());
+        contextMenu->popup(editor->viewport()->mapToGlobal(pos));
+    });
     // F10 opens the first menu, as desktops expect.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, bar,
             [bar] { bar->setActiveAction(bar->actions().constFirst()); });
@@ -184,6 +187,8 @@ void TForm1::ConnectCommands()
                               .selectAll = a.selectAll},
                      this);
     new MarkupCheck(this, editor, statusPanels, a.nextProblem, delays_.markupCheckMs);
+    spellCheck_ = new SpellCheck(this, editor, statusPanels, {a.spellCheck, a.nextMisspelling},
+                                 SpellingPlaces::Standard(), delays_.markupCheckMs);
     settingsCommands_ = new SettingsCommands(
         this, editor, statusPanels, {a.font, a.wordWrap, a.readOnly, a.browser, a.statusBar, a.preview},
         {[this](bool on) { ShowBrowserPages(on); }, [this](bool on) { preview->SetPreview(on); }});
@@ -254,6 +259,7 @@ void TForm1::ApplySettings()
     SetOuterBounds(PlaceOnScreens(settings.window));
     preview->SetEditorShare(settings.previewSplit);
     settingsCommands_->Apply(settings);
+    spellCheck_->SetOn(settings.spellCheck);
 }
 
 void TForm1::SaveSettings() const
@@ -263,6 +269,7 @@ void TForm1::SaveSettings() const
     settings.window = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
     settingsCommands_->Store(settings);
     settings.previewSplit = preview->EditorShare();
+    settings.spellCheck = spellCheck_->Wanted();
     WriteSettingsFile(settings, settingsFolder_);
 }
 

@@ -17,6 +17,7 @@ class PanelStatusBar;
 class PreviewSplitter;
 class Recovery;
 class SettingsCommands;
+class SpellCheck;
 class QListWidget;
 class QMenu;
 class QTabWidget;
@@ -104,6 +105,7 @@ private:
     QUrl startPage_;
     WindowDelays delays_;
     SettingsCommands* settingsCommands_ = nullptr;
+    SpellCheck* spellCheck_ = nullptr;
     Recovery* recovery_ = nullptr;
     QString settingsFolder_;
     std::optional<QSize> outerSize_; // wanted until the frame is known

@@ -132,7 +132,7 @@ void TestSettings::firstRunMakesFoldersAndWritesDefaults()
     QCOMPARE(ReadFile(SettingsFile()),
              QByteArray("[Position]\r\nLeft=265\r\nWidth=535\r\nTop=328\r\nHeight=368\r\n"
                         "[Settings]\r\nRead_Only=0\r\nStatusBar=1\r\nWordWrap=1\r\nBrowser=1\r\n"
-                        "Font=Lucida Console\r\nSize=10\r\nPreview=0\r\nPreviewSplit=50\r\n"));
+                        "Font=Lucida Console\r\nSize=10\r\nPreview=0\r\nPreviewSplit=50\r\nSpellCheck=1\r\n"));
     QVERIFY(QDir(config_->filePath(ProductPath + u"/Temp"_s)).isEmpty());
 }
 
