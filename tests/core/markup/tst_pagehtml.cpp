@@ -1,16 +1,13 @@
 #include "markup/TagReader.h"
 #include "markup/PageHtml.h"
 
+#include "TextViews.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
 
 const ov::PreviewFont EditorFont{u"Lucida Console", 10};
 

@@ -1,21 +1,13 @@
 #include "text/LineJoin.h"
 #include "markup/TagReader.h"
 
+#include "TextViews.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-QString Q(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 QString Raw(const QString& text, ov::Span span)
 {

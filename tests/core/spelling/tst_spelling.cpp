@@ -4,21 +4,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "TextViews.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-QString Q(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
