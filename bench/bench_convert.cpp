@@ -1,8 +1,10 @@
 // Convert (F2) of a document of 1 and 20 MB until its result dialog is painted, against reading
 // the same document's text out of the editor once (QTextDocument::toPlainText), in the same run.
-// Figures: the time (goal at 20 MB: under 1 second) and ratio_to_plain_text.
-// Then Convert of 50 MB for memory: the peak while converting over what the document alone
-// costs once opened (goal: under 3).
+// Figures: the time (goal at 20 MB: under 1 second) and ratio_to_plain_text; the first Convert of
+// a window (its dialog laid out cold) apart from the repeated ones.
+// Then Convert of 50 MB for memory: the peak while converting over what the document costs once
+// opened, read after the work that follows opening (markup check, spelling check) has made every
+// copy the window keeps (goal: under 3).
 
 #include "convert/FinishForm.h"
 #include "convert/OneLineBox.h"
@@ -48,11 +50,14 @@ void BM_Convert(benchmark::State& state)
 
     double ours = 0;
     double baseline = 0;
+    double first = -1;
     for (auto _ : state) {
         form.convertDialog->resultBox->clear();
         const double seconds = ConvertUntilPainted(form);
         state.SetIterationTime(seconds);
         ours += seconds;
+        if (first < 0)
+            first = seconds;
 
         form.convertDialog->resultBox->clear();
         const auto start = BenchClock::now();
@@ -61,6 +66,9 @@ void BM_Convert(benchmark::State& state)
     }
     state.counters["plain_text_ms"] = 1000 * baseline / double(state.iterations());
     state.counters["ratio_to_plain_text"] = ours / baseline;
+    state.counters["first_ms"] = 1000 * first;
+    if (state.iterations() > 1)
+        state.counters["repeated_ms"] = 1000 * (ours - first) / double(state.iterations() - 1);
 }
 
 // A field of /proc/self/status ("VmRSS", "VmHWM") in bytes.
@@ -80,6 +88,15 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The markup check reads a new page in slices after a pause, the spelling check on a worker; both
+// are done within a few seconds of opening 50 MB.
+void WaitForTheWorkAfterOpening()
+{
+    const auto start = BenchClock::now();
+    while (SecondsSince(start) < 5)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 void BM_ConvertPeakMemory(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -89,7 +106,7 @@ void BM_ConvertPeakMemory(benchmark::State& state)
         malloc_trim(0);
         const double empty = StatusBytes("VmRSS");
         form.editor->setPlainText(MakeDocumentText(std::size_t(state.range(0)) * 1024 * 1024));
-        QApplication::processEvents();
+        WaitForTheWorkAfterOpening();
         ResetPeakMemory();
         const double opened = StatusBytes("VmRSS");
         state.SetIterationTime(ConvertUntilPainted(form));

@@ -40,8 +40,8 @@ public:
 
     // The page the view opens as it is made.
     void SetStartPage(const QUrl& url) { startPage_ = url; }
-    // The web view, made now if it was not yet, which starts the web engine: when the window
-    // has been painted and has nothing else to do, or when the page is first shown.
+    // The web view, made now if it was not yet, which starts the web engine: when the page is
+    // first shown, or a page is first opened in it.
     QWebEngineView* View();
     bool HasView() const;
     void Open(const QUrl& url);

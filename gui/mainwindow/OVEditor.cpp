@@ -27,7 +27,6 @@
 #include "spelling/SpellCheck.h"
 #include "texts/Strings.h"
 #include "widgets/AccessibleFactory.h"
-#include "widgets/AfterFirstPaint.h"
 #include "widgets/CaptionRoom.h"
 #include "widgets/OffscreenWindowAccessible.h"
 #include "widgets/PanelStatusBar.h"
@@ -233,10 +232,9 @@ void TForm1::StartUp()
     pages->setCurrentWidget(editorPage);
     editor->setStatusLink(statusPanels);
     editor->UpdateCaretStatus();
-    // The web engine starts with the browser's view: once the window is on screen and idle, or
-    // when the browser page is opened before that.
+    // The web engine starts with the browser's view, as the browser page is first opened: it
+    // takes the interface thread most of a second, which no one who only writes should wait for.
     browser->SetStartPage(startPage_);
-    AfterFirstPaint(editor->viewport(), [this] { browser->View(); });
     ApplySettings();
     new RecentFiles(this, a.recentFiles, a.fileMenu->menu(), documents, SettingsPath(settingsFolder_));
     new FileDrop(this, editor, documents);

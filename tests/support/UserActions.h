@@ -24,10 +24,13 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 }
 
 // Runs `answer` on the next modal window as soon as it opens.
+// The answer belongs to the window active when it is asked for: one whose modal never came goes
+// with that window, instead of answering a later test's dialog.
 inline void AnswerNextModal(const std::function<void(QWidget*)>& answer)
 {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
+    QObject* owner = QApplication::activeWindow() ? static_cast<QObject*>(QApplication::activeWindow()) : qApp;
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, answer] {
         if (QWidget* window = QApplication::activeModalWidget()) {
             timer->deleteLater();
             timer->stop();

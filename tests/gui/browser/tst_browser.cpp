@@ -111,6 +111,13 @@ private:
     QList<QPointer<QTcpSocket>> waiting_;
 };
 
+// Clicks the tab `index` of the window's pages, as a user does.
+void ClickTab(TForm1& form, int index)
+{
+    QTabBar* tabs = form.pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
 } // namespace
 
 class TestBrowser : public QObject {
@@ -131,8 +138,7 @@ private slots:
     void statusHeaderSectionsKeepTheirLimits();
     void browserSwitchOffAndOnWhileAPageLoads();
     void progressBarStartsAt88By22();
-    void startPageLoadedUnseenShowsWhenTheTabIsClicked();
-    void engineStartsOnlyOnceTheWindowIsPainted();
+    void startPageShowsWhenTheTabIsFirstClicked();
     void browserShownFirstShowsTheStartPage();
 
 private:
@@ -316,8 +322,10 @@ void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
     server_->Hold("/page2.html");
     TForm1 form(QUrl(server_->Address("/page2.html")));
     form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const int browserTab = form.pages->indexOf(form.browserPage);
+    ClickTab(form, browserTab);
+    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
 
     Item(form, "browser1")->trigger();
     QVERIFY(!form.pages->isTabVisible(browserTab));
@@ -344,42 +352,31 @@ void TestBrowser::progressBarStartsAt88By22()
     QCOMPARE(form.browser->progressBar->width(), 150);
 }
 
-// The start page loads while the editor page is in front; a click on the browser's tab then shows
-// it in the window, filling the page between the tool bar and the status header.
-void TestBrowser::startPageLoadedUnseenShowsWhenTheTabIsClicked()
+// No web engine while only the editor is used: neither the browser's profile nor the preview's
+// exists and the start page is not asked for. The first click on the browser's tab makes the view,
+// which opens the start page and fills the page between the tool bar and the status header.
+void TestBrowser::startPageShowsWhenTheTabIsFirstClicked()
 {
     TForm1 form(QUrl(server_->Address("/page2.html")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(form.browser->HasView());
-    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
-    QVERIFY(!form.browser->View()->isVisible());
+    QTest::qWait(200);
+    QVERIFY(form.findChildren<QWebEngineProfile*>().isEmpty());
+    QVERIFY(!form.browser->HasView());
+    QVERIFY(server_->paths.isEmpty());
 
-    QTabBar* tabs = form.pages->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.pages->indexOf(form.browserPage)).center());
+    ClickTab(form, form.pages->indexOf(form.browserPage));
+    QTRY_VERIFY(form.browser->HasView());
     QWebEngineView* view = form.browser->View();
     QTRY_VERIFY(view->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Two"_s, LoadTimeout);
     QCOMPARE(view->window(), &form);
     const auto top = [&](QWidget* widget) { return widget->mapTo(form.browser, QPoint(0, 0)).y(); };
     QTRY_COMPARE(view->width(), form.browser->width());
     QVERIFY(top(view) >= top(form.browser->address) + 20);
     QVERIFY(top(view) + view->height() <= top(form.browser->statusHeader));
     QVERIFY(view->height() > form.browser->height() / 2);
-    QCOMPARE(view->title(), u"Two"_s);
-}
-
-// No web engine before the window is on screen: neither the browser's nor the preview's profile
-// exists and the start page is not asked for. Once the window is painted the browser starts on
-// its own; the preview's engine waits until the preview is switched on.
-void TestBrowser::engineStartsOnlyOnceTheWindowIsPainted()
-{
-    TForm1 form(QUrl(server_->Address("/page2.html")));
-    form.show();
-    QVERIFY(form.findChildren<QWebEngineProfile*>().isEmpty());
-    QVERIFY(!form.browser->HasView());
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
-    QVERIFY(form.browser->HasView());
+    QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
     QVERIFY(form.preview->findChildren<QWebEngineProfile*>().isEmpty());
 }
 

@@ -91,7 +91,13 @@ void TestAccessibility::mainWindowControlsAreNamed()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
     QCOMPARE(Accessible(form.editor)->text(QAccessible::Name), u"Текст страницы"_s);
 
-    // The web view's hidden render window is no window of the program's.
+    // The web view's hidden render window, made as the browser page is first opened, is no
+    // window of the program's.
+    QTabBar* tabs = form.pages->tabBar();
+    const auto clickTab = [&](QWidget* page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form.pages->indexOf(page)).center());
+    };
+    clickTab(form.browserPage);
     const auto renderWindowMade = [] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         return std::any_of(windows.begin(), windows.end(), [](QWindow* w) { return w->inherits("QQuickWindow"); });
@@ -100,6 +106,7 @@ void TestAccessibility::mainWindowControlsAreNamed()
     QAccessibleInterface* program = Accessible(qApp);
     QCOMPARE(program->childCount(), 1);
     QCOMPARE(program->child(0)->object(), &form);
+    clickTab(form.editorPage);
 
     QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
     Press(Qt::Key_Return);
