@@ -1,6 +1,8 @@
 #include "spelling/SpellCheck.h"
 
 #include "editor/TMemo.h"
+#include "platform/HeapReuse.h"
+#include "platform/ThreadPriority.h"
 #include "texts/Strings.h"
 #include "widgets/PanelStatusBar.h"
 #include "widgets/Utf16.h"
@@ -164,12 +166,16 @@ void SpellCheck::CopySlice()
     const SpellJob job{number, std::exchange(copy_, nullptr), first_};
     QMetaObject::invokeMethod(
         worker_,
-        [this, job, speller = speller_, latest = latest_] {
+        [this, job = job, speller = speller_, latest = latest_]() mutable {
+            ov::LowerThreadPriority();
             RunSpellJob(job, *speller, *latest, [&](std::vector<Misspelling> found, bool whole) {
                 QMetaObject::invokeMethod(
                     this, [this, number = job.number, found = std::move(found), whole] { Take(number, found, whole); },
                     Qt::QueuedConnection);
             });
+            // The copy of the page is the worker's alone; nothing keeps it between checks.
+            job.text.reset();
+            ov::ReturnFreedMemory();
         },
         Qt::QueuedConnection);
 }
