@@ -9,13 +9,14 @@ for use in "$@"; do
     case $use in
         # Xvfb and openbox for the frame test, the font the editor tests measure, Qt's Russian
         # texts, the desktop files' validators; dpkg-dev so that the tested tree can be packaged;
-        # the spelling dictionaries, which the window tests meet.
+        # the spelling dictionaries, which the window tests meet; clang, its sanitizer runtimes and lld
+        # for the sanitizer tree.
         test) packages+=(xvfb openbox fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
-                         shared-mime-info dpkg-dev hunspell-ru hunspell-en-us) ;;
+                         shared-mime-info dpkg-dev hunspell-ru hunspell-en-us clang libclang-rt-14-dev lld) ;;
         run) packages+=(xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n hunspell-ru hunspell-en-us) ;;
         package) packages+=(dpkg-dev) ;;
         bench) packages+=(libbenchmark-dev hunspell-ru hunspell-en-us) ;;
-        fuzz) packages+=(clang) ;;
+        fuzz) packages+=(clang libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown use '$use' (test, run, package, bench, fuzz)" >&2; exit 2 ;;
     esac
 done

@@ -14,8 +14,6 @@ namespace ov {
 
 namespace {
 
-constexpr std::size_t None = std::u16string_view::npos;
-
 std::size_t Moved(std::size_t position, std::size_t from, std::size_t removed, std::size_t added)
 {
     if (position < from)
@@ -146,27 +144,27 @@ std::size_t ProblemChain::ReadFrom(std::u16string_view text, std::size_t from, s
 {
     resume_.erase(resume_.begin());
     const std::size_t first = text.find(u'^', from);
-    if (first != None && IsStep(first))
+    if (first != NoCaret && IsStep(first))
         return first - from + 1;
     std::vector<Step> steps;
     std::vector<OwnedProblem> problems;
     std::vector<Problem> found;
-    std::size_t stop = None;
-    Step group{None, 0};
-    if (first != None) {
+    std::size_t stop = NoCaret;
+    Step group{NoCaret, 0};
+    if (first != NoCaret) {
         WalkSteps(text, first, found, [&](const ReadStep& step) {
-            if (group.caret == None)
+            if (group.caret == NoCaret)
                 group.caret = step.caret;
             group.reach = std::max(group.reach, step.reach);
             for (const Problem& problem : found)
                 problems.push_back({group.caret, problem});
             found.clear();
             std::erase_if(resume_, [&](std::size_t point) { return point <= step.next; });
-            const bool ends = step.next == None || IsStep(step.next);
+            const bool ends = step.next == NoCaret || IsStep(step.next);
             if (!ends && step.next - group.caret < groupLength_)
                 return true;
             steps.push_back(group);
-            group = {None, 0};
+            group = {NoCaret, 0};
             if (!ends && step.next - from < budget)
                 return true;
             stop = step.next;
@@ -175,10 +173,10 @@ std::size_t ProblemChain::ReadFrom(std::u16string_view text, std::size_t from, s
             return false;
         });
     }
-    if (stop == None)
+    if (stop == NoCaret)
         resume_.clear(); // the reader's way ends here: the rest of the text is plain
     Replace(from, stop, steps, problems);
-    return (stop == None ? text.size() : stop) - from + 1;
+    return (stop == NoCaret ? text.size() : stop) - from + 1;
 }
 
 // Puts `steps` and their `problems` in place of those with carets in [from, to).

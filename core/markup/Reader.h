@@ -11,7 +11,7 @@
 
 namespace ov::reading {
 
-constexpr std::size_t None = std::u16string_view::npos;
+constexpr std::size_t None = NoCaret; // no position: nothing found, or none left
 
 class Reader {
 public:

@@ -120,9 +120,10 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems);
 
 // One step of the reader through a text: the caret it tried, the furthest position it looked at
 // to read what stands there and to find the next caret (the text's size when it looked at the
-// end), and that next caret; npos when none is left, or when a tag not closed leaves the rest of
-// the text plain. A step reads only the text from its caret to its reach, so a change outside
+// end), and that next caret; NoCaret when none is left, or when a tag not closed leaves the rest
+// of the text plain. A step reads only the text from its caret to its reach, so a change outside
 // that span leaves the step as it was.
+inline constexpr std::size_t NoCaret = std::u16string_view::npos;
 struct ReadStep {
     std::size_t caret;
     std::size_t reach;

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int MessageShownMs = 10000; // how long the status bar shows a problem's message
 constexpr int CountPanel = 3;
 
 QString Message(const ov::Problem& problem)
@@ -127,7 +126,7 @@ void MarkupCheck::ShowCount(std::size_t count)
 void MarkupCheck::ShowMessage(const QString& message)
 {
     if (bar_->isVisible())
-        bar_->showMessage(message, MessageShownMs);
+        bar_->showMessage(message, PanelStatusBar::MessageShownMs);
     else
         QMessageBox::information(window_, QtText(Strings::ApplicationTitle), message);
 }

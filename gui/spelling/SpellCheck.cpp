@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::size_t MostEditsFollowed = 4096; // more edits during one check and its results are dropped
-constexpr int MessageShownMs = 10000;
 
 QString Tip(bool russian, bool english)
 {
@@ -236,7 +235,7 @@ void SpellCheck::ReportListError()
     const std::optional<ov::FileError> error = speller_->TakeListError();
     if (!error)
         return;
-    bar_->showMessage(u"Словарь \"%1\" не прочитан: %2"_s.arg(wordList_, Reason(*error)), MessageShownMs);
+    bar_->showMessage(u"Словарь \"%1\" не прочитан: %2"_s.arg(wordList_, Reason(*error)), PanelStatusBar::MessageShownMs);
 }
 
 QString SpellCheck::Reason(const ov::FileError& error)

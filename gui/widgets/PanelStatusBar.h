@@ -19,6 +19,9 @@ struct PanelLayout {
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:
+    // How long a message about the page (a markup problem, an unread word list) stays shown.
+    static constexpr int MessageShownMs = 10000;
+
     PanelStatusBar(const QVector<PanelLayout>& panels, QWidget* parent = nullptr);
 
     int panelCount() const { return int(panels_.size()); }

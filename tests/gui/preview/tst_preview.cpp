@@ -298,8 +298,9 @@ void TestPreview::largePageIsShownWhole()
     TForm1& form = *fresh->form;
     form.editor->setPlainText(page);
     PressF5AndWait(form, 10 * LoadTimeout);
-    QString shown = ShownText(form);
-    QVERIFY2(shown.startsWith(u"начало "_s), qPrintable(shown.left(200)));
+    // A read that meets the page between two drawings gets nothing, so it is read until it shows.
+    QString shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).startsWith(u"начало "_s), LoadTimeout);
 
     QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
     QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
