@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, with no display needed: in a
 # plain build, and the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Tests run side by side, one per core: each has its own settings and data folders, temporary
-# folders and ports.
+# Tests run side by side, one more than there are cores (the window tests spend a third of their
+# time waiting on timers and the web engine): each has its own settings and data folders,
+# temporary folders and ports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
-jobs=$(nproc)
+jobs=$(($(nproc) + 1))
 # How long each step took, printed as it ends; ctest gives the tests' own.
 phase() { echo "== $1 took ${SECONDS} s"; SECONDS=0; }
 phase "installing what was missing"

@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
+#include "PreviewTesting.h"
 #include "preview/PreviewPane.h"
 #include "widgets/Utf16.h"
 
@@ -29,8 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int LoadTimeout = 15000;
-
 const QString SettingsPath = u"Kestrin SoftWare/Programs/Orvanta Page Editor/Settings/Settings.ini"_s;
 
 // A loopback server that only counts the connections made to it.
@@ -52,77 +51,6 @@ private:
     QTcpServer server_;
 };
 
-// The text the preview shows, as the engine reads it out.
-QString ShownText(const TForm1& form)
-{
-    QString text;
-    bool done = false;
-    form.preview->View()->page()->toPlainText([&](const QString& result) {
-        text = result;
-        done = true;
-    });
-    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
-        QTest::qWait(10);
-    return text;
-}
-
-// What `script` (the test's own, run beside the page's disabled ones) gives back.
-QVariant Evaluate(const TForm1& form, const QString& script)
-{
-    QVariant value;
-    bool done = false;
-    form.preview->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
-        value = result;
-        done = true;
-    });
-    for (int waited = 0; !done && waited < LoadTimeout; waited += 10)
-        QTest::qWait(10);
-    return value;
-}
-
-// A page of `bytes` characters or a little more, numbered lines of `line` each, between "начало" and
-// "конец N", N being the last line's number.
-QString NumberedPage(const QString& line, qsizetype bytes)
-{
-    QString page = u"начало "_s;
-    int number = 0;
-    while (page.size() < bytes)
-        page += line.arg(++number);
-    return page + u"конец %1"_s.arg(number);
-}
-
-// Where the page stands scrolled, once the engine has done laying it out.
-double SettledScroll(const TForm1& form)
-{
-    const QString script = u"window.scrollY"_s;
-    double before = -1;
-    double now = Evaluate(form, script).toDouble();
-    while (now != before) {
-        before = now;
-        QTest::qWait(200);
-        now = Evaluate(form, script).toDouble();
-    }
-    return now;
-}
-
-// Each key pressed so many times, then the characters of `typed`.
-QTestEventList Keys(std::initializer_list<std::pair<QKeyCombination, int>> keys, const QString& typed = {})
-{
-    QTestEventList events;
-    for (const auto& [key, times] : keys)
-        for (int time = 0; time < times; ++time)
-            events.addKeyClick(key.key(), key.keyboardModifiers());
-    if (!typed.isEmpty())
-        events.addKeyClicks(typed);
-    return events;
-}
-
-// The widget that has the keyboard: keys go where a user's keys would.
-QWidget* Focused()
-{
-    return QApplication::focusWidget();
-}
-
 } // namespace
 
 class TestPreview : public QObject {
@@ -133,41 +61,17 @@ private slots:
     void previewFollowsTheCaretAndKeepsItsPlace();
     void switchAndSplitComeBackNextRun();
     void linkClickOpensTheBrowserPage();
-    void largePageIsShownWhole_data();
-    void largePageIsShownWhole();
-    void longPageChangesInPlace_data();
-    void longPageChangesInPlace();
     void imageAndRunningLineStayInThePane_data();
     void imageAndRunningLineStayInThePane();
     void mailtoLinkGoesToTheMailProgram_data();
     void mailtoLinkGoesToTheMailProgram();
     void hostilePageLoadsNothing();
     void engineRefusesLoadsAndScriptsEvenWhenADocumentAsks();
-
-private:
-    // A fresh window whose editor has been clicked, as a user starts typing.
-    std::unique_ptr<FreshForm> Start();
-    void PressF5AndWait(TForm1& form, int timeout = LoadTimeout);
 };
-
-std::unique_ptr<FreshForm> TestPreview::Start()
-{
-    auto fresh = std::make_unique<FreshForm>();
-    QTest::mouseClick(fresh->form->editor->viewport(), Qt::LeftButton);
-    return fresh;
-}
-
-void TestPreview::PressF5AndWait(TForm1& form, int timeout)
-{
-    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
-    QTest::keyClick(Focused(), Qt::Key_F5);
-    if (form.preview->IsPreviewOn())
-        QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), timeout);
-}
 
 void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
 {
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     QCOMPARE(Focused(), form.editor);
     QVERIFY(!form.preview->View()->isVisible());
@@ -192,7 +96,7 @@ void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
 
 void TestPreview::previewFollowsTyping()
 {
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
     QTest::keyClicks(Focused(), u"Hello, ^url^http://a.b^<b>world</b>^^br^^jpg15^Cat^"_s);
@@ -205,7 +109,7 @@ void TestPreview::previewFollowsTyping()
 
 void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
 {
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     QString page;
     for (int line = 1; line <= 200; ++line)
@@ -265,7 +169,7 @@ void TestPreview::switchAndSplitComeBackNextRun()
 void TestPreview::linkClickOpensTheBrowserPage()
 {
     Listener server;
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     form.editor->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
@@ -277,102 +181,6 @@ void TestPreview::linkClickOpensTheBrowserPage()
     QCOMPARE(form.browser->address->text(), server.Address(u"/page"_s));
     QCOMPARE(form.preview->View()->url(), PreviewPageUrl());
     QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
-}
-
-void TestPreview::largePageIsShownWhole_data()
-{
-    QTest::addColumn<QString>("page");
-    QTest::newRow("1 MB of markup") << NumberedPage(
-        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^r12^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20);
-    QTest::newRow("600 KB of Russian text with tags")
-        << NumberedPage(u"Строка %1, в которой пишут по-русски о кошках и собаках.^br^\r\n"_s, 600 << 10);
-    QTest::newRow("10 MB of markup") << NumberedPage(
-        u"line %1 ^url^http://a.b^link^ ^png7:64^Cat^ ^u:Vasya^ & <b> ^br^\r\n"_s, 10 << 20);
-}
-
-// The page opens at its beginning; following the caret to the end shows its last line.
-void TestPreview::largePageIsShownWhole()
-{
-    QFETCH(QString, page);
-    auto fresh = Start();
-    TForm1& form = *fresh->form;
-    form.editor->setPlainText(page);
-    PressF5AndWait(form, 10 * LoadTimeout);
-    // A read that meets the page between two drawings gets nothing, so it is read until it shows.
-    QString shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).startsWith(u"начало "_s), LoadTimeout);
-
-    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
-    QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
-    const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
-    QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
-    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
-}
-
-void TestPreview::longPageChangesInPlace_data()
-{
-    QTest::addColumn<QTestEventList>("place");
-    QTest::addColumn<QTestEventList>("edit");
-    QTest::addColumn<bool>("inPlace");
-    QTest::addColumn<bool>("keepsScroll");
-    const QKeyCombination end = Qt::ControlModifier | Qt::Key_End;
-    const QKeyCombination up = Qt::Key_PageUp;
-    const QString word = u"word"_s;
-    QTest::newRow("a word in the last part") << Keys({{end, 1}}) << Keys({}, word) << true << true;
-    QTest::newRow("a word some parts above the end") << Keys({{end, 1}, {up, 8}}) << Keys({}, word) << true << true;
-    QTest::newRow("the last parts taken out") << Keys({{end, 1}, {up, 60}})
-                                              << Keys({{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End, 1},
-                                                       {Qt::Key_Delete, 1}})
-                                              << true << false;
-    QTest::newRow("a hundred lines added near the end")
-        << Keys({{end, 1}, {up, 4}}) << Keys({}, u"x^br^"_s.repeated(100)) << true << false;
-    QTest::newRow("a break near the top moves every later part")
-        << Keys({{Qt::ControlModifier | Qt::Key_Home, 1}, {Qt::Key_PageDown, 3}}) << Keys({}, u"^br^"_s) << false
-        << false;
-}
-
-// After an edit the page reads as the same page loaded afresh would; an edit of a few parts
-// changes them in the shown page, which is not loaded again and stays where it was scrolled.
-void TestPreview::longPageChangesInPlace()
-{
-    QFETCH(QTestEventList, place);
-    QFETCH(QTestEventList, edit);
-    QFETCH(bool, inPlace);
-    QFETCH(bool, keepsScroll);
-    auto fresh = Start();
-    TForm1& form = *fresh->form;
-    form.editor->setPlainText(NumberedPage(
-        u"строка %1: ^url^http://orvanta.mobi/^форум^ ^u:Vasya^ ^jpg15^Кот^ <b>&amp;</b>^br^\r\n"_s, 1 << 20));
-    PressF5AndWait(form, 10 * LoadTimeout);
-    QSignalSpy redrawn(form.preview, &PreviewSplitter::redrawn);
-    place.simulate(Focused());
-    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), LoadTimeout);
-    const double scroll = SettledScroll(form);
-
-    redrawn.clear();
-    QSignalSpy loads(form.preview->View(), &QWebEngineView::loadStarted);
-    edit.simulate(Focused());
-    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
-    const QString body = u"document.body.innerHTML"_s;
-    const QString shown = Evaluate(form, body).toString();
-    if (inPlace)
-        QCOMPARE(loads.size(), 0);
-    if (keepsScroll)
-        QCOMPARE(SettledScroll(form), scroll);
-
-    redrawn.clear();
-    const QString text = form.editor->toPlainText();
-    const QFont font = form.editor->font();
-    form.preview->ShowPage(QStringView(ov::PageHtml(Utf16(text), std::size_t(form.editor->textCursor().position()),
-                                                    {font.family().toStdU16String(), font.pointSize()}))
-                               .toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
-    const QString loaded = Evaluate(form, body).toString();
-    const qsizetype differ = std::mismatch(shown.begin(), shown.end(), loaded.begin(), loaded.end()).first - shown.begin();
-    QVERIFY2(shown == loaded, qPrintable(shown.mid(differ - 100, 300) + u"\n    loaded afresh:\n"_s
-                                         + loaded.mid(differ - 100, 300)));
-    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
 }
 
 // The test reads where the page's boxes stand: the page must be no wider than the pane, and
@@ -396,7 +204,7 @@ void TestPreview::imageAndRunningLineStayInThePane()
 {
     QFETCH(QString, markup);
     QFETCH(QString, element);
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     form.editor->setPlainText(markup);
     PressF5AndWait(form);
@@ -423,7 +231,7 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
 {
     QFETCH(bool, taken);
     QFETCH(QStringList, messages);
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     QList<QUrl> opened;
     form.aboutDialog->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
@@ -443,7 +251,7 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
 void TestPreview::hostilePageLoadsNothing()
 {
     Listener server;
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     const QString target = server.Address(u"/x"_s);
     const QString hostile =
@@ -465,7 +273,7 @@ void TestPreview::hostilePageLoadsNothing()
 void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
 {
     Listener server;
-    auto fresh = Start();
+    auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
     QWebEngineView* view = form.preview->View();
