@@ -13,11 +13,13 @@ shared_folders=(gui/widgets gui/editor)
 breaches=0
 breach() { echo "$1"; breaches=$((breaches + 1)); }
 
-# Where a quoted include of `file` resolves: beside it, under core/, then under gui/.
+# Where a quoted include of `file` resolves: beside it, under core/, then under gui/; sets
+# `target` (empty when generated, such as texts/Version.h). No subshells: this runs per include.
 resolve() {
-    local file=$1 include=$2
-    for candidate in "$(dirname "$file")/$include" "core/$include" "gui/$include"; do
-        [[ -f $candidate ]] && { echo "$candidate"; return; }
+    local file=$1 include=$2 candidate
+    target=
+    for candidate in "${file%/*}/$include" "core/$include" "gui/$include"; do
+        [[ -f $candidate ]] && { target=$candidate; return; }
     done
 }
 
@@ -30,14 +32,14 @@ is_shared() {
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 while IFS= read -r file; do
-    from=$(dirname "$file")
+    from=${file%/*}
     if [[ $from == core/* ]] && grep -q '^#include <Q' "$file"; then
         breach "$file: core/ includes a Qt header"
     fi
     while IFS= read -r include; do
-        target=$(resolve "$file" "$include")
-        [[ -z $target ]] && continue # generated, such as texts/Version.h
-        to=$(dirname "$target")
+        resolve "$file" "$include"
+        [[ -z $target ]] && continue
+        to=${target%/*}
         [[ $to == "$from" ]] && continue
         echo "$from $to" >>"$edges"
         if [[ $from == core/* && $to != core/* ]]; then
