@@ -99,7 +99,7 @@ struct Problem {
     PieceKind meant = PieceKind::Text; // for NotOpened: the tag it would have been
 };
 
-// A short Russian message for the user.
+// A short Russian message for the user: a literal, so the view stays valid while the program runs.
 std::u16string_view ProblemMessage(ProblemKind kind);
 // The same, for NotOpened saying what the site shows and how the meant tag is written.
 std::u16string_view ProblemMessage(const Problem& problem);

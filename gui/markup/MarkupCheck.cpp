@@ -17,9 +17,12 @@ namespace {
 
 constexpr int CountPanel = 3;
 
+// The messages are literals that live as long as the program, so they are shown without a copy:
+// a long page may have tens of thousands of problems, each marked with its message.
 QString Message(const ov::Problem& problem)
 {
-    return QtText(ov::ProblemMessage(problem));
+    const std::u16string_view text = ov::ProblemMessage(problem);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 } // namespace
 
