@@ -4,12 +4,18 @@
 //   joined for the site) and of 1,000,000 characters, word wrap on;
 // - twenty keys that arrive together at the end of the 1,000,000-character line (a burst of
 //   typing or key repeat) until all of them show;
-// - the caret row after a jump to the end of the 100,000 lines, until the status panel shows it.
+// - the caret row after a jump to the end of the 100,000 lines, until the status panel shows it;
+// - keys typed at a person's pace into the main window on the 100,000 lines, with the work that
+//   waits for a pause in typing (markup check, recovery copy, spelling) running between them:
+//   from the moment each key is due until it is in and painted, so a key that arrives while that
+//   work holds the event loop counts the wait.
 // The editor reports to a status bar, as in the main window. Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret (default all).
+// QT_QPA_PLATFORM says otherwise. Arguments choose the parts: keys, longline, caret, window
+// (default all).
 
 #include "BenchProcess.h"
 #include "editor/TMemo.h"
+#include "mainwindow/OVEditor.h"
 #include "widgets/PanelStatusBar.h"
 
 #include <QApplication>
@@ -58,6 +64,12 @@ struct Timing {
     double p99;
 };
 
+Timing Summary(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[times.size() * 99 / 100]};
+}
+
 // One keystroke (alternately a letter and Backspace) and the repaint it asks for, in milliseconds.
 Timing TimeKeystrokes(QPlainTextEdit& edit, int samples)
 {
@@ -70,8 +82,27 @@ Timing TimeKeystrokes(QPlainTextEdit& edit, int samples)
         if (i >= 0)
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[times.size() * 99 / 100]};
+    return Summary(std::move(times));
+}
+
+// Keys at a person's pace: three quick ones, then pauses past the markup check's delay and past
+// the recovery copy's. Each is timed from the moment it is due: the event loop runs until then,
+// and whatever it is doing when the moment comes, the key waits for.
+Timing TimeKeysAtPace(QWidget& edit, int samples)
+{
+    constexpr int GapsMs[] = {40, 40, 40, 300, 1700};
+    std::vector<double> times;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < samples; ++i) {
+        const qint64 due = clock.nsecsElapsed() + qint64(GapsMs[i % std::size(GapsMs)]) * 1000000;
+        while (clock.nsecsElapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QTest::keyClick(&edit, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+        QCoreApplication::processEvents();
+        times.push_back(double(clock.nsecsElapsed() - due) / 1e6);
+    }
+    return Summary(std::move(times));
 }
 
 void CaretToMiddle(QPlainTextEdit& edit)
@@ -156,6 +187,24 @@ void BenchBurst(const QString& text, int keys)
                 keys, qlonglong(text.size()), coloured, baseline);
 }
 
+void BenchWindowKeys(const QString& text, int samples)
+{
+    Timing window;
+    {
+        const BenchFolder folder; // the window's settings and recovery copy
+        TForm1 form(QUrl(u"about:blank"_s));
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("window not exposed");
+        form.editor->setPlainText(text);
+        CaretToMiddle(*form.editor);
+        window = TimeKeysAtPace(*form.editor, samples);
+    }
+    QPlainTextEdit plain;
+    Prepare(plain, true, text);
+    ReportKeys("main window, keys at a person's pace, 100,000 lines", window, TimeKeysAtPace(plain, samples));
+}
+
 // From the jump to the end until the caret panel shows the exact row, events running meanwhile.
 void BenchCaretRow(const QString& text, bool wrap)
 {
@@ -188,7 +237,8 @@ int main(int argc, char* argv[])
 {
     StartLikeTheProgram();
     QApplication app(argc, argv);
-    const QStringList parts = argc > 1 ? app.arguments().mid(1) : QStringList{u"keys"_s, u"longline"_s, u"caret"_s};
+    const QStringList parts =
+        argc > 1 ? app.arguments().mid(1) : QStringList{u"keys"_s, u"longline"_s, u"caret"_s, u"window"_s};
     if (parts.contains(u"keys"_s)) {
         const QString text = Document();
         BenchKeys(text, true, 400, "100,000 lines, word wrap on ");
@@ -204,4 +254,6 @@ int main(int argc, char* argv[])
         BenchCaretRow(text, true);
         BenchCaretRow(text, false);
     }
+    if (parts.contains(u"window"_s))
+        BenchWindowKeys(Document(), 60);
 }
