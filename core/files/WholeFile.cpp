@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -121,7 +122,8 @@ private:
     std::size_t size_;
 };
 
-int CreateNew(const std::string& path, ByteSource& bytes)
+// Where the file system cannot hold an unnamed file: made under its name and written there.
+int CreateNamed(const std::string& path, ByteSource& bytes)
 {
     if (!bytes.MayWrite())
         return ECANCELED;
@@ -134,6 +136,26 @@ int CreateNew(const std::string& path, ByteSource& bytes)
     if (error)
         ::unlink(path.c_str());
     return error;
+}
+
+// A new file is written unnamed in its folder and given its name only once whole, so nobody (this
+// program after a crash included) ever finds it half-written under that name.
+int CreateNew(const std::string& path, ByteSource& bytes)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    Descriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR ? CreateNamed(path, bytes) : errno;
+    int error = WritePieces(fd.get(), bytes);
+    if (!error && !bytes.MayWrite())
+        error = ECANCELED;
+    if (!error && ::fsync(fd.get()) != 0)
+        error = errno;
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd.get());
+    if (!error && ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        error = errno;
+    const int closed = fd.Close();
+    return error ? error : closed;
 }
 
 // A hidden name beside `target` for its new copy, short enough whatever the length of its own

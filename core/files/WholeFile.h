@@ -36,14 +36,16 @@ public:
     virtual std::size_t Size() = 0;
     // The next piece, empty after the last; valid until the next call.
     virtual std::string_view Next() = 0;
-    // Whether the bytes may take the file's place, asked once before the file changes: before
-    // the first piece where the file is made or written in place, after the last piece where a
-    // copy written beside it replaces it. No stops the write with ECANCELED, the file as it was.
+    // Whether the bytes may take the file's place, asked once before the file changes: after the
+    // last piece where the bytes are written aside first (a new file, or a copy that replaces the
+    // file), before the first where they go into the file itself. No stops the write with
+    // ECANCELED, the file as it was.
     virtual bool MayWrite() { return true; }
 };
 
 // Makes the bytes the content of the regular file at `path`, or of the file a symbolic link there
-// points to; the link stays a link. An existing file is replaced by a complete copy written
+// points to; the link stays a link. A new file gets its name only once whole (written unnamed
+// first, where the file system allows it). An existing file is replaced by a complete copy written
 // beside it, with its permissions and owner. Where that copy cannot be made, or could not keep
 // the owner, or other hard links share the file, the bytes are written into the file itself,
 // once the room for them has been taken. A file that is not writable is left alone. Pieces that

@@ -29,6 +29,10 @@ void TextMirror::Replace(std::size_t from, std::size_t removed, std::u16string_v
 
 std::u16string_view TextMirror::View()
 {
+    if (gapStart_ < Size() - gapStart_) {
+        MoveGapTo(0);
+        return {buffer_.get() + gapEnd_, capacity_ - gapEnd_};
+    }
     MoveGapTo(Size());
     return {buffer_.get(), gapStart_};
 }

@@ -17,8 +17,9 @@ public:
     // Replaces the `removed` characters at `from` by `added`; from + removed <= Size().
     void Replace(std::size_t from, std::size_t removed, std::u16string_view added);
 
-    // The whole text in one piece: the free room is moved behind it first. Valid until the
-    // next Replace.
+    // The whole text in one piece: the free room is moved to the nearer end first, so only the
+    // characters on the shorter side of the last edit move (none after typing at either end).
+    // Valid until the next Replace.
     std::u16string_view View();
 
     // A copy of the `count` characters at `from`, wherever the free room is; the room stays.

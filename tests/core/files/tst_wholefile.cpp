@@ -25,6 +25,8 @@ public:
     std::size_t Size() override { return size_; }
     std::string_view Next() override
     {
+        if (!watched_.isEmpty() && QFile::exists(watched_))
+            seenEarly_ = true;
         if (next_ == pieces_.size())
             return {};
         const QByteArray& piece = pieces_[next_++];
@@ -36,6 +38,9 @@ public:
         return mayWrite_;
     }
     int TakenWhenAsked() const { return takenWhenAsked_; }
+    // Notes whether a file is at `path` while the pieces are being taken.
+    void Watch(const QString& path) { watched_ = path; }
+    bool SeenEarly() const { return seenEarly_; }
 
 private:
     QList<QByteArray> pieces_;
@@ -43,6 +48,8 @@ private:
     std::size_t size_;
     bool mayWrite_;
     int takenWhenAsked_ = -1;
+    QString watched_;
+    bool seenEarly_ = false;
 };
 
 enum Target { NewFile, ExistingFile, HardLinkedFile };
@@ -76,9 +83,9 @@ void TestWholeFile::piecesAreWrittenWhole_data()
     const QList<QByteArray> three{"ab", "cde\r\n", "f"};
     const QByteArray all = "abcde\r\nf";
     const QByteArray none = "<missing>";
-    QTest::newRow("new file, pieces add up") << int(NewFile) << three << 8 << true << 0 << all << 0;
-    QTest::newRow("new file, pieces short of the size") << int(NewFile) << three << 9 << true << EIO << none << 0;
-    QTest::newRow("new file, declined") << int(NewFile) << three << 8 << false << ECANCELED << none << 0;
+    QTest::newRow("new file, pieces add up") << int(NewFile) << three << 8 << true << 0 << all << 3;
+    QTest::newRow("new file, pieces short of the size") << int(NewFile) << three << 9 << true << EIO << none << -1;
+    QTest::newRow("new file, declined") << int(NewFile) << three << 8 << false << ECANCELED << none << 3;
     QTest::newRow("existing file, pieces add up") << int(ExistingFile) << three << 8 << true << 0 << all << 3;
     QTest::newRow("existing file, pieces short of the size")
         << int(ExistingFile) << three << 20 << true << EIO << OldBytes << -1;
@@ -92,7 +99,8 @@ void TestWholeFile::piecesAreWrittenWhole_data()
         << int(HardLinkedFile) << three << 8 << false << ECANCELED << OldBytes << 0;
 }
 
-// Only the written file and, for a hard-linked one, its other name may be left in the folder.
+// Only the written file and, for a hard-linked one, its other name may be left in the folder; a
+// new file is not there at all while its pieces are being written.
 void TestWholeFile::piecesAreWrittenWhole()
 {
     QFETCH(int, target);
@@ -112,10 +120,13 @@ void TestWholeFile::piecesAreWrittenWhole()
     if (target == HardLinkedFile)
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
     Pieces source(pieces, std::size_t(size), mayWrite);
+    if (target == NewFile)
+        source.Watch(path);
     const std::optional<ov::FileError> failed = ov::WriteWholeFile(QFile::encodeName(path).toStdString(), source);
     QCOMPARE(failed ? failed->code : 0, error);
     QCOMPARE(source.TakenWhenAsked(), takenWhenAsked);
     QCOMPARE(Read(path), after);
+    QVERIFY2(!source.SeenEarly(), "a new file is never seen before it is whole");
     if (target == HardLinkedFile)
         QCOMPARE(Read(link), after);
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
