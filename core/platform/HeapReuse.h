@@ -12,8 +12,10 @@ namespace ov {
 void KeepFreedBlocksForReuse();
 
 // Hands the heap's free memory back to the system, once the buffers of a large operation (opening
-// a file, Convert, Replace All, a recovery copy) are freed and none of its kind follows at once.
-// Takes some milliseconds on a large heap; a no-op where the C library offers no such call.
+// a file, Convert, Replace All) are freed and none of its kind follows at once. Takes up to a
+// tenth of a second on a large heap, holding the heap's lock meanwhile, so it belongs on the
+// interface thread after a command: called from a worker, it stops the interface thread's
+// allocations for as long. A no-op where the C library offers no such call.
 void ReturnFreedMemory();
 
 } // namespace ov

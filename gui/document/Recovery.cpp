@@ -4,7 +4,6 @@
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
 #include "files/WholeFile.h"
-#include "platform/HeapReuse.h"
 #include "platform/ThreadPriority.h"
 #include "text/Utf8.h"
 #include "texts/Strings.h"
@@ -157,8 +156,6 @@ void Recovery::Write(Copy copy)
     ov::LowerThreadPriority();
     HeadAndText bytes(ov::RecoveryHead(copy.name, copy.stamp, copy.text.size()), copy.text);
     ov::WriteWholeFile(copy.path, bytes);
-    copy.text = {};
-    ov::ReturnFreedMemory();
 }
 
 // At once and whole, waiting for the write: for a text that has just been restored.

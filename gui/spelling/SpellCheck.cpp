@@ -1,7 +1,6 @@
 #include "spelling/SpellCheck.h"
 
 #include "editor/TMemo.h"
-#include "platform/HeapReuse.h"
 #include "platform/ThreadPriority.h"
 #include "texts/Strings.h"
 #include "widgets/PanelStatusBar.h"
@@ -174,7 +173,6 @@ void SpellCheck::CopySlice()
             });
             // The copy of the page is the worker's alone; nothing keeps it between checks.
             job.text.reset();
-            ov::ReturnFreedMemory();
         },
         Qt::QueuedConnection);
 }
