@@ -1,7 +1,8 @@
 // Idle windows holding a large text: the processor time the whole program takes over 10 seconds
-// of doing nothing, as a share of one core, for the main window with a 20 MB document (editor
-// focused, caret blinking), the Convert dialog open over that document's result, and a bare
-// QPlainTextEdit with the same text, in the same run. Goal for each window: under 1 %.
+// of doing nothing, once the work the document started in the background has ended, as a share
+// of one core, for the main window with a 20 MB document (editor focused, caret blinking), the
+// Convert dialog open over that document's result, and a bare QPlainTextEdit with the same text,
+// in the same run. Goal for each window: under 1 %.
 // Run it on a real display (xvfb-run) to include the platform's painting; offscreen by default.
 
 #include "BenchProcess.h"
@@ -44,14 +45,24 @@ void Idle(int ms)
     loop.exec();
 }
 
-// Lets the program idle for a moment to settle, then for IdleMs; returns the share of a core.
-double IdleShare()
+// The share of a core the program takes while it idles for `ms`.
+double ShareOver(int ms)
 {
-    Idle(2000);
     const double before = ProcessorSeconds();
     const auto start = BenchClock::now();
-    Idle(IdleMs);
+    Idle(ms);
     return (ProcessorSeconds() - before) / SecondsSince(start);
+}
+
+// Lets the work a new document starts in the background (the spelling of 20 MB takes its worker
+// seconds) end first, up to a minute, then idles for IdleMs; returns the share of a core.
+double IdleShare()
+{
+    const auto start = BenchClock::now();
+    while (ShareOver(1000) > 0.02 && SecondsSince(start) < 60) {
+    }
+    std::printf("(settled after %.1f s)\n", SecondsSince(start));
+    return ShareOver(IdleMs);
 }
 
 void Report(const char* what, double share, double baseline)

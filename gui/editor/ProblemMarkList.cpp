@@ -46,13 +46,9 @@ QList<QRectF> MarkRows(const ProblemMark& mark, const QList<ShownBlock>& shown)
     return rows;
 }
 
-// Only the marks that reach into the shown blocks are looked at.
-bool Reaches(const ProblemMark& mark, const QList<ShownBlock>& shown)
+bool BeginsBefore(const ProblemMark& a, const ProblemMark& b)
 {
-    if (shown.isEmpty())
-        return false;
-    const QTextBlock& last = shown.last().block;
-    return mark.end > shown.first().block.position() && mark.begin < last.position() + last.length();
+    return a.begin < b.begin;
 }
 
 } // namespace
@@ -69,6 +65,38 @@ QList<ShownBlock> ShownPart::Blocks() const
     return blocks;
 }
 
+void ProblemMarkList::Set(QList<ProblemMark> marks)
+{
+    marks_ = std::move(marks);
+    if (!std::is_sorted(marks_.cbegin(), marks_.cend(), BeginsBefore))
+        std::stable_sort(marks_.begin(), marks_.end(), BeginsBefore);
+    NoteReach();
+}
+
+void ProblemMarkList::NoteReach()
+{
+    reach_.resize(std::size_t(marks_.size()));
+    int furthest = 0;
+    for (qsizetype i = 0; i < marks_.size(); ++i)
+        reach_[std::size_t(i)] = furthest = std::max(furthest, marks_[i].end);
+}
+
+// Those before the first whose reach passes the first shown character end before it; those from
+// the first that begins after the last shown character begin after it.
+std::span<const ProblemMark> ProblemMarkList::Near(const QList<ShownBlock>& shown) const
+{
+    if (shown.isEmpty())
+        return {};
+    const int top = shown.first().block.position();
+    const QTextBlock& last = shown.last().block;
+    const int bottom = last.position() + last.length();
+    const auto first = std::size_t(std::upper_bound(reach_.begin(), reach_.end(), top) - reach_.begin());
+    const std::span<const ProblemMark> marks(marks_.constData(), std::size_t(marks_.size()));
+    const auto after = std::partition_point(marks.begin() + first, marks.end(),
+                                            [&](const ProblemMark& mark) { return mark.begin < bottom; });
+    return {marks.begin() + first, after};
+}
+
 // Marks after an edit move with the text; a mark that the edit changes inside is dropped until
 // the marks are set again, since what is wrong there may have changed.
 void ProblemMarkList::Move(int from, int removed, int added)
@@ -83,6 +111,7 @@ void ProblemMarkList::Move(int from, int removed, int added)
             mark.end += delta;
         }
     }
+    NoteReach();
 }
 
 void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
@@ -91,9 +120,7 @@ void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPa
         return;
     painter.setPen(QPen(QColor(colour_), 1));
     const QList<ShownBlock> blocks = shown.Blocks();
-    for (const ProblemMark& mark : marks_) {
-        if (!Reaches(mark, blocks))
-            continue;
+    for (const ProblemMark& mark : Near(blocks)) {
         for (const QRectF& row : MarkRows(mark, blocks)) {
             if (row.intersects(clip))
                 DrawWave(painter, row);
@@ -105,9 +132,7 @@ QString ProblemMarkList::MessagesAt(QPointF point, const ShownPart& shown) const
 {
     QStringList messages;
     const QList<ShownBlock> blocks = shown.Blocks();
-    for (const ProblemMark& mark : marks_) {
-        if (!Reaches(mark, blocks))
-            continue;
+    for (const ProblemMark& mark : Near(blocks)) {
         const QList<QRectF> rows = MarkRows(mark, blocks);
         const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
         if (under && !messages.contains(mark.message))

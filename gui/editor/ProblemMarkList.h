@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTextBlock>
 
+#include <span>
+#include <vector>
+
 class QPainter;
 
 // A broken tag to mark in the editor: its span in the document and what is wrong with it.
@@ -41,7 +44,7 @@ public:
 
     explicit ProblemMarkList(QRgb colour = ProblemColour) : colour_(colour) {}
 
-    void Set(QList<ProblemMark> marks) { marks_ = std::move(marks); }
+    void Set(QList<ProblemMark> marks);
     const QList<ProblemMark>& List() const { return marks_; }
 
     // Follows an edit of the text: `removed` characters at `from` became `added` ones.
@@ -52,6 +55,13 @@ public:
     QString MessagesAt(QPointF point, const ShownPart& shown) const;
 
 private:
-    QList<ProblemMark> marks_;
+    // Notes how far the marks reach, for Near.
+    void NoteReach();
+    // The marks that may reach into the shown blocks, found without walking the others: a paint
+    // (every caret blink) looks at the few marks in view even when the page has a hundred thousand.
+    std::span<const ProblemMark> Near(const QList<ShownBlock>& shown) const;
+
+    QList<ProblemMark> marks_; // in order of their beginnings
+    std::vector<int> reach_;   // reach_[i]: the furthest end among marks_[0..i]
     QRgb colour_;
 };

@@ -56,6 +56,8 @@ private slots:
     void marksArePaintedUnderTheirText();
     void marksFollowWrappedRows();
     void hoverShowsTheMessage();
+    void marksAtTheEndOfALongPage_data();
+    void marksAtTheEndOfALongPage();
     void marksFollowTyping();
     void nextProblemCyclesWithF8();
     void nextProblemWithNoneSaysSo();
@@ -208,6 +210,34 @@ void TestMarkupCheck::hoverShowsTheMessage()
     QHelpEvent away(QEvent::ToolTip, fine.center(), memo_->viewport()->mapToGlobal(fine.center()));
     QApplication::sendEvent(memo_->viewport(), &away);
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestMarkupCheck::marksAtTheEndOfALongPage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("message");
+    const auto lines = [](const QString& line) { return line.repeated(3000); };
+    QTest::newRow("a tag left open on the first line")
+        << u"^url^http://a.b^Дом\n"_s + lines(u"строка без разметки\n"_s) + u"конец"_s << u"Тег не закрыт"_s;
+    QTest::newRow("the last of many broken tags")
+        << lines(u"^jpg^Дом^ ^r^\n"_s) + u"конец ^r^"_s << u"Номер рубрики не число"_s;
+}
+
+// Scrolled to the end of a page of thousands of lines, the marks there are drawn under their text
+// and explained when hovered, the mark that began thousands of lines above included.
+void TestMarkupCheck::marksAtTheEndOfALongPage()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, message);
+    SetText(page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    const int end = int(page.size());
+    const QRect last = Box(end - 3, end);
+    QVERIFY(MarkPixels(Grab(), last) > 10);
+    QHelpEvent over(QEvent::ToolTip, last.center(), memo_->viewport()->mapToGlobal(last.center()));
+    QApplication::sendEvent(memo_->viewport(), &over);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), message);
 }
 
 // Keys typed before a mark move it at once; the count follows after the pause.
