@@ -21,12 +21,14 @@ phase "the plain build"
 # their time waiting on windows and timers, and the build takes what they leave of the cores. It is
 # built by clang without optimisation: the sanitizers find as much at -O0 (optimisation can only
 # remove checked accesses), and clang compiles the instrumented tree in half the time g++ takes
-# (gold cannot link what clang instruments; lld can, and fast). It compiles source by source, so
-# that each source shows it includes what it uses. The plain tree stays with g++, the compiler the
-# package is built with.
+# (gold cannot link what clang instruments; lld can, and fast). The text core alone is built at
+# -O1: the tests push megabytes through it, and optimising it costs the build ~10 s and saves the
+# tests ~20. It compiles source by source, so that each source shows it includes what it uses.
+# The plain tree stays with g++, the compiler the package is built with.
 mkdir -p build-asan
 nice -n 19 bash scripts/build.sh build-asan -DOV_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DOV_UNITY=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DOV_CORE_OPTIMISE=-O1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DOV_UNITY=OFF \
     >build-asan/build.log 2>&1 &
 asan_build=$!
 echo "Building the sanitizer tree meanwhile (log: build-asan/build.log)."
