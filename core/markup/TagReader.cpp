@@ -395,6 +395,16 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
     Reader(text, problems).Read([](const MarkupPiece&) { return true; });
 }
 
+void ReadTags(std::u16string_view text, std::vector<Problem>& problems,
+              const std::function<void(const MarkupPiece&)>& onTag)
+{
+    problems.clear();
+    Reader(text, problems).Read([&](const MarkupPiece& tag) {
+        onTag(tag);
+        return true;
+    });
+}
+
 void WalkSteps(std::u16string_view text, std::size_t from, std::vector<Problem>& problems,
                const std::function<bool(const ReadStep&)>& onStep)
 {

@@ -203,27 +203,26 @@ Alphabet AlphabetOf(std::u16string_view word)
     return cyrillic && latin ? Alphabet::Mixed : cyrillic ? Alphabet::Cyrillic : Alphabet::Latin;
 }
 
-std::vector<Span> ShownStretches(const Markup& markup)
-{
-    const std::vector<Span> flagged = FlaggedSpans(markup.problems);
-    std::vector<Span> shown;
-    for (const MarkupPiece& piece : markup.pieces) {
-        if (piece.kind == PieceKind::Text) {
-            AddUnflagged(piece.span, flagged, shown);
-            continue;
-        }
-        const std::optional<Span> field = ShownField(piece);
-        const auto next = FlaggedAfter(flagged, piece.span.begin);
-        const bool tagFlagged = next != flagged.end() && next->begin < piece.span.end;
-        if (field && !tagFlagged)
-            shown.push_back(*field);
-    }
-    return shown;
-}
-
+// The problems are read first, the tags then one by one: a page's pieces are never kept, so that
+// a check of a 50 MB page does not build (and free) a vector of a gigabyte, whose mapping and
+// unmapping would hold up every other thread's allocations.
 std::vector<Span> ShownStretches(std::u16string_view text)
 {
-    return ShownStretches(ReadMarkup(text));
+    std::vector<Problem> problems;
+    ReadProblems(text, problems);
+    const std::vector<Span> flagged = FlaggedSpans(problems);
+    std::vector<Span> shown;
+    std::size_t textStart = 0;
+    ReadTags(text, problems, [&](const MarkupPiece& tag) {
+        AddUnflagged({textStart, tag.span.begin}, flagged, shown);
+        textStart = tag.span.end;
+        const std::optional<Span> field = ShownField(tag);
+        const auto next = FlaggedAfter(flagged, tag.span.begin);
+        if (field && !(next != flagged.end() && next->begin < tag.span.end))
+            shown.push_back(*field);
+    });
+    AddUnflagged({textStart, text.size()}, flagged, shown);
+    return shown;
 }
 
 void ForEachWord(std::u16string_view text, Span stretch, const std::function<void(const ShownWord&)>& onWord)

@@ -27,8 +27,7 @@ struct ShownWord {
     Alphabet alphabet;
 };
 
-// The stretches of `text` that the site shows as text, in text order, from the markup read of it.
-std::vector<Span> ShownStretches(const Markup& markup);
+// The stretches of `text` that the site shows as text, in text order, as the tag reader reads it.
 std::vector<Span> ShownStretches(std::u16string_view text);
 
 // Hands each word of `stretch` that is to be checked to `onWord`, in text order. A word is a run
