@@ -66,18 +66,33 @@ char* PutCodePoint(char* out, char32_t c)
     return out;
 }
 
+// Below U+0800 a unit is a code point of its own, of one byte or two, whatever the rules: the
+// common case (Latin and Cyrillic letters), taken without the surrogate and separator checks.
+constexpr bool IsPlain(char16_t c)
+{
+    return c < 0x800;
+}
+
 // Measured first, so that the bytes are written into room made once.
 void Append(std::string& out, std::u16string_view text, Rules rules)
 {
     std::size_t bytes = 0;
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size(); i += units)
-        bytes += Utf8Length(CodePointAt(text, i, units, rules));
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        units = 1;
+        bytes += IsPlain(text[i]) ? 1 + std::size_t(text[i] >= 0x80) : Utf8Length(CodePointAt(text, i, units, rules));
+    }
     const std::size_t start = out.size();
     out.resize(start + bytes);
     char* put = out.data() + start;
-    for (std::size_t i = 0; i < text.size(); i += units)
-        put = PutCodePoint(put, CodePointAt(text, i, units, rules));
+    for (std::size_t i = 0; i < text.size(); i += units) {
+        units = 1;
+        const char16_t c = text[i];
+        if (c < 0x80)
+            *put++ = char(c);
+        else
+            put = PutCodePoint(put, IsPlain(c) ? c : CodePointAt(text, i, units, rules));
+    }
 }
 
 void Append(std::u16string& out, char32_t c)

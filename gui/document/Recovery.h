@@ -25,8 +25,8 @@ class Recovery : public QObject {
 public:
     // How long after the last change the text is put aside.
     static constexpr int DefaultDelayMs = 1500;
-    // How much of the text goes into the copy at one turn of the event loop: a few milliseconds.
-    static constexpr std::size_t SliceCharacters = std::size_t(1) << 18;
+    // How much of the text goes into the copy at one turn of the event loop: under a millisecond.
+    static constexpr std::size_t SliceCharacters = std::size_t(1) << 16;
 
     // Keeps the text of `editor`, the document of `documents`, in `folder`.
     Recovery(TMemo* editor, DocumentCommands* documents, const QString& folder, int delayMs = DefaultDelayMs,

@@ -66,11 +66,12 @@ void TestUtf8::SlicesNeverSplitAPair()
     QCOMPARE(ov::SliceEnd(text, text.size(), 10), text.size());
 }
 
-// Random texts of letters, line breaks, pairs and lone halves, cut at random lengths: the slices
-// together are the whole text's bytes, and those are what Qt makes of it.
+// Random texts of letters (those at the edges of one, two and three bytes among them), line
+// breaks, pairs and lone halves, cut at random lengths: the slices together are the whole text's
+// bytes, and those are what Qt makes of it.
 void TestUtf8::SlicedEqualsWhole()
 {
-    const char16_t pieces[] = {u'a', u'я', 0x2029, 0x00A0, 0xD83D, 0xDE00, 0x20AC, u'\n'};
+    const char16_t pieces[] = {u'a', u'я', 0x2029, 0x00A0, 0x007F, 0x0080, 0x07FF, 0x0800, 0xD83D, 0xDE00, 0x20AC, u'\n'};
     std::mt19937 random(1216);
     for (int round = 0; round < 500; ++round) {
         std::u16string text;
