@@ -23,9 +23,9 @@ class MarkupCheck : public QObject {
 public:
     // How long typing must stop before the text is checked again.
     static constexpr int DefaultPauseMs = 250;
-    // How much is read at one turn of the event loop: a few milliseconds, never felt as a pause
-    // between keys.
-    static constexpr std::size_t SliceCharacters = std::size_t(1) << 20;
+    // How much is read at one turn of the event loop: about half a millisecond, so that a key
+    // typed meanwhile waits no longer than a plain edit makes it wait.
+    static constexpr std::size_t SliceCharacters = std::size_t(1) << 18;
 
     // `nextProblem` is the menu item that moves to the next problem; messages open over `window`.
     MarkupCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, QAction* nextProblem,
