@@ -21,7 +21,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The longest gap between turns of the event loop over `ms` milliseconds.
+// The longest gap between turns of the event loop over `ms` milliseconds: each turn handles what
+// is ready once, as the program's own loop does, so a key that comes meanwhile waits for one turn
+// at most. (Given a time limit, processEvents goes on through work that keeps posting itself, such
+// as a copy made a slice at a time, until the limit passes, and would count a millisecond of
+// slices that a key comes between as one stand-still.)
 double LongestStallMs(int ms)
 {
     QElapsedTimer clock;
@@ -29,7 +33,7 @@ double LongestStallMs(int ms)
     qint64 last = clock.nsecsElapsed();
     qint64 longest = 0;
     while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
