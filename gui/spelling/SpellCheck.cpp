@@ -1,6 +1,7 @@
 #include "spelling/SpellCheck.h"
 
 #include "editor/TMemo.h"
+#include "platform/HeapReuse.h"
 #include "platform/ThreadPriority.h"
 #include "texts/Strings.h"
 #include "widgets/PanelStatusBar.h"
@@ -172,6 +173,7 @@ void SpellCheck::CopySlice()
                     Qt::QueuedConnection);
             });
             // The copy of the page is the worker's alone; nothing keeps it between checks.
+            ov::DropPages(job.text->data(), job.text->capacity() * sizeof(char16_t));
             job.text.reset();
         },
         Qt::QueuedConnection);

@@ -44,8 +44,10 @@ struct SpellingPlaces {
 class SpellCheck : public QObject {
     Q_OBJECT
 public:
-    // How many characters of the text are copied for a check in one turn of the event loop.
-    static constexpr std::size_t CopySliceChars = std::size_t(1) << 17;
+    // How many characters of the text are copied for a check in one turn of the event loop. The
+    // pages of the last check's copy went back to the system, so a slice also faults its pages in
+    // afresh; this many take a fraction of a millisecond.
+    static constexpr std::size_t CopySliceChars = std::size_t(1) << 15;
 
     // Off until SetOn; messages open over `window`.
     SpellCheck(QWidget* window, TMemo* memo, PanelStatusBar* bar, const SpellingActions& actions,
