@@ -1,5 +1,6 @@
 #include "spelling/SpellWorker.h"
 
+#include "platform/HeapReuse.h"
 #include "spelling/WordList.h"
 
 #include <algorithm>
@@ -36,8 +37,9 @@ void RunSpellJob(const SpellJob& job, LockedSpeller& speller, const std::atomic<
         return;
     const std::u16string_view text = *job.text;
     std::vector<Misspelling> found;
+    const std::vector<ov::Span> stretches = ov::ShownStretches(text);
     ov::ForEachPageWord(
-        text, ov::ShownStretches(text), job.first,
+        text, stretches, job.first,
         [&](const ov::ShownWord& word) {
             const bool known = speller.With([&](ov::Speller& s) { return s.Knows(word.word, word.alphabet); });
             if (!known)
@@ -45,6 +47,8 @@ void RunSpellJob(const SpellJob& job, LockedSpeller& speller, const std::atomic<
             return current();
         },
         [&] { report(found, false); });
+    // A large page's stretches take megabytes; like the copy, they leave no pages behind.
+    ov::DropPages(stretches.data(), stretches.capacity() * sizeof(ov::Span));
     if (!current())
         return;
     std::sort(found.begin(), found.end(),
