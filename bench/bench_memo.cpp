@@ -97,7 +97,7 @@ Timing TimeKeysAtPace(QWidget& edit, int samples)
     for (int i = 0; i < samples; ++i) {
         const qint64 due = clock.nsecsElapsed() + qint64(GapsMs[i % std::size(GapsMs)]) * 1000000;
         while (clock.nsecsElapsed() < due)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents); // one turn, as in bench_stall
         QTest::keyClick(&edit, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
         QCoreApplication::processEvents();
         times.push_back(double(clock.nsecsElapsed() - due) / 1e6);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr qint64 CountSliceMs = 8; // rows counted per caret update before the rest is queued
+constexpr qint64 CountSliceMs = 2; // rows counted per caret update before the rest is queued
 
 // The editor's text ends its lines with U+2029, and may hold U+2028 from pasted text.
 QString WithLineFeeds(QString text)
