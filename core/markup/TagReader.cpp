@@ -395,10 +395,9 @@ void ReadProblems(std::u16string_view text, std::vector<Problem>& problems)
     Reader(text, problems).Read([](const MarkupPiece&) { return true; });
 }
 
-void ReadTags(std::u16string_view text, std::vector<Problem>& problems,
-              const std::function<void(const MarkupPiece&)>& onTag)
+void ReadTags(std::u16string_view text, const std::function<void(const MarkupPiece&)>& onTag)
 {
-    problems.clear();
+    std::vector<Problem> problems;
     Reader(text, problems).Read([&](const MarkupPiece& tag) {
         onTag(tag);
         return true;

@@ -117,10 +117,8 @@ Markup ReadMarkup(std::u16string_view text);
 void ReadMarkup(std::u16string_view text, Markup& markup);
 // The problems alone: no pieces are kept, so a long page costs no more memory than its problems.
 void ReadProblems(std::u16string_view text, std::vector<Problem>& problems);
-// Hands each tag of `text` to `onTag`, in text order, and puts the problems in `problems`, each
-// tag's before the tag is handed out; nothing is kept of the tags.
-void ReadTags(std::u16string_view text, std::vector<Problem>& problems,
-              const std::function<void(const MarkupPiece&)>& onTag);
+// Hands each tag of `text` to `onTag`, in text order; nothing is kept of them.
+void ReadTags(std::u16string_view text, const std::function<void(const MarkupPiece&)>& onTag);
 
 // One step of the reader through a text: the caret it tried, the furthest position it looked at
 // to read what stands there and to find the next caret (the text's size when it looked at the

@@ -203,9 +203,9 @@ Alphabet AlphabetOf(std::u16string_view word)
     return cyrillic && latin ? Alphabet::Mixed : cyrillic ? Alphabet::Cyrillic : Alphabet::Latin;
 }
 
-// The problems are read first, the tags then one by one: a page's pieces are never kept, so that
-// a check of a 50 MB page does not build (and free) a vector of a gigabyte, whose mapping and
-// unmapping would hold up every other thread's allocations.
+// The page is read twice, for its problems and then tag by tag: its pieces are never kept, so
+// that a check of a 50 MB page does not build (and free) a vector of a gigabyte, whose mapping
+// and unmapping would hold up every other thread's allocations.
 std::vector<Span> ShownStretches(std::u16string_view text)
 {
     std::vector<Problem> problems;
@@ -213,7 +213,7 @@ std::vector<Span> ShownStretches(std::u16string_view text)
     const std::vector<Span> flagged = FlaggedSpans(problems);
     std::vector<Span> shown;
     std::size_t textStart = 0;
-    ReadTags(text, problems, [&](const MarkupPiece& tag) {
+    ReadTags(text, [&](const MarkupPiece& tag) {
         AddUnflagged({textStart, tag.span.begin}, flagged, shown);
         textStart = tag.span.end;
         const std::optional<Span> field = ShownField(tag);

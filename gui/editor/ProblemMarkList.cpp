@@ -114,26 +114,24 @@ void ProblemMarkList::Move(int from, int removed, int added)
     NoteReach();
 }
 
-void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const
+void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const QList<ShownBlock>& shown) const
 {
     if (marks_.isEmpty())
         return;
     painter.setPen(QPen(QColor(colour_), 1));
-    const QList<ShownBlock> blocks = shown.Blocks();
-    for (const ProblemMark& mark : Near(blocks)) {
-        for (const QRectF& row : MarkRows(mark, blocks)) {
+    for (const ProblemMark& mark : Near(shown)) {
+        for (const QRectF& row : MarkRows(mark, shown)) {
             if (row.intersects(clip))
                 DrawWave(painter, row);
         }
     }
 }
 
-QString ProblemMarkList::MessagesAt(QPointF point, const ShownPart& shown) const
+QString ProblemMarkList::MessagesAt(QPointF point, const QList<ShownBlock>& shown) const
 {
     QStringList messages;
-    const QList<ShownBlock> blocks = shown.Blocks();
-    for (const ProblemMark& mark : Near(blocks)) {
-        const QList<QRectF> rows = MarkRows(mark, blocks);
+    for (const ProblemMark& mark : Near(shown)) {
+        const QList<QRectF> rows = MarkRows(mark, shown);
         const bool under = std::any_of(rows.begin(), rows.end(), [&](const QRectF& row) { return row.contains(point); });
         if (under && !messages.contains(mark.message))
             messages << mark.message;

@@ -50,9 +50,10 @@ public:
     // Follows an edit of the text: `removed` characters at `from` became `added` ones.
     void Move(int from, int removed, int added);
 
-    void Paint(QPainter& painter, const QRectF& clip, const ShownPart& shown) const;
+    // `shown` is what ShownPart::Blocks gives, found once for both lists of a paint.
+    void Paint(QPainter& painter, const QRectF& clip, const QList<ShownBlock>& shown) const;
     // The messages of the marks under `point` in the viewport, one a line.
-    QString MessagesAt(QPointF point, const ShownPart& shown) const;
+    QString MessagesAt(QPointF point, const QList<ShownBlock>& shown) const;
 
 private:
     // Notes how far the marks reach, for Near.

@@ -416,8 +416,11 @@ void TMemo::paintEvent(QPaintEvent* e)
             continue;
         painter_.PaintBlock(painter, block, box.topLeft(), clip);
     }
-    marks_.Paint(painter, clip, Shown());
-    spellingMarks_.Paint(painter, clip, Shown());
+    if (marks_.List().isEmpty() && spellingMarks_.List().isEmpty())
+        return;
+    const QList<ShownBlock> shown = ShownBlocks();
+    marks_.Paint(painter, clip, shown);
+    spellingMarks_.Paint(painter, clip, shown);
 }
 
 void TMemo::SetProblemMarks(QList<ProblemMark> marks)
@@ -432,16 +435,17 @@ void TMemo::SetSpellingMarks(QList<ProblemMark> marks)
     RepaintAll();
 }
 
-ShownPart TMemo::Shown() const
+QList<ShownBlock> TMemo::ShownBlocks() const
 {
-    return {firstVisibleBlock(), contentOffset(), viewport()->height()};
+    return ShownPart{firstVisibleBlock(), contentOffset(), viewport()->height()}.Blocks();
 }
 
 bool TMemo::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
-        QStringList found{marks_.MessagesAt(help->pos(), Shown()), spellingMarks_.MessagesAt(help->pos(), Shown())};
+        const QList<ShownBlock> shown = ShownBlocks();
+        QStringList found{marks_.MessagesAt(help->pos(), shown), spellingMarks_.MessagesAt(help->pos(), shown)};
         found.removeAll(QString());
         const QString messages = found.join(u'\n');
         if (messages.isEmpty())

@@ -123,7 +123,7 @@ private:
     void FollowSavedMark(bool changed);
     void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
     void ApplyPalette();
-    ShownPart Shown() const;
+    QList<ShownBlock> ShownBlocks() const;
 
     // Made before the editor connects its own handlers, so it hears of every change first.
     DocumentMirror mirror_{document()};
