@@ -4,6 +4,7 @@
 #include "editor/TMemo.h"
 #include "files/RecoveryFile.h"
 #include "files/WholeFile.h"
+#include "platform/HeapReuse.h"
 #include "platform/ThreadPriority.h"
 #include "text/Utf8.h"
 #include "texts/Strings.h"
@@ -156,6 +157,8 @@ void Recovery::Write(Copy copy)
     ov::LowerThreadPriority();
     HeadAndText bytes(ov::RecoveryHead(copy.name, copy.stamp, copy.text.size()), copy.text);
     ov::WriteWholeFile(copy.path, bytes);
+    // Like the spelling check's copy, this one leaves no pages behind in the heap.
+    ov::DropPages(copy.text.data(), copy.text.capacity());
 }
 
 // At once and whole, waiting for the write: for a text that has just been restored.
