@@ -81,9 +81,6 @@ int main(int argc, char* argv[])
                                     u"[FILE...]"_s);
     AnswerHelpOrVersion(arguments, argc, argv);
     AllowWebEngineForRoot();
-
-    // The web view needs OpenGL contexts shared, which must be asked for before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTranslator qtRussian;
     SpeakRussian(qtRussian);

@@ -65,6 +65,7 @@ public:
     }
 };
 
+#ifdef OV_BARE_WINDOW
 QString DecodedFile(const QString& path)
 {
     const ov::FileBytes file = ov::ReadWholeFile(QFile::encodeName(path).toStdString(), std::size_t(1) << 31);
@@ -85,8 +86,7 @@ std::unique_ptr<QWidget> BareWindow(const QString& file)
     new EndAfterPaint(edit->viewport());
     return tabs;
 }
-
-#ifndef OV_BARE_WINDOW
+#else
 std::unique_ptr<QWidget> MainWindow(const QString& file)
 {
     auto form = std::make_unique<TForm1>(QUrl(QStringLiteral("about:blank")));
@@ -103,7 +103,6 @@ int main(int argc, char* argv[])
 {
     ov::KeepFreedBlocksForReuse();
     const BenchFolder folder;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments().mid(1);
     measureMemory = args.value(0) == QStringLiteral("--memory");

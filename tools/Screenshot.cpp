@@ -61,7 +61,6 @@ int main(int argc, char* argv[])
     // The window reads and writes its settings file: keep the user's own out of the picture.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvanta Page Editor"_s);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"docs/screenshot.png"_s;

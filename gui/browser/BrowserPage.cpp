@@ -4,6 +4,7 @@
 #include "browser/StatusHeader.h"
 #include "widgets/LateEmbed.h"
 #include "widgets/PanelStatusBar.h"
+#include "widgets/WebEngine.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -12,21 +13,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
-
-BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
-{
-}
-
-bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
-{
-    emit navigationRequested(url);
-    return true;
-}
 
 namespace {
 
@@ -56,16 +44,15 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
     ConnectCommands();
 }
 
-// The view and its page go first: a page must not outlive its profile.
 BrowserPage::~BrowserPage()
 {
-    delete view_;
+    delete viewWidget_;
 }
 
-QWebEngineView* BrowserPage::View()
+WebView* BrowserPage::View()
 {
     viewPlace_->Content();
-    return view_;
+    return viewWidget_ ? view_ : nullptr;
 }
 
 bool BrowserPage::HasView() const
@@ -75,7 +62,8 @@ bool BrowserPage::HasView() const
 
 void BrowserPage::Open(const QUrl& url)
 {
-    View()->load(url);
+    if (WebView* view = View())
+        view->Load(url);
 }
 
 QToolBar* BrowserPage::BuildToolBar()
@@ -128,22 +116,22 @@ QWidget* BrowserPage::BuildProgressSplitter()
     return splitter;
 }
 
-// Off the record: nothing the pages store reaches the disk.
-QWebEngineView* BrowserPage::MakeView()
+// The engine reports a percentage and a finished load; both go through the byte-count rule.
+QWidget* BrowserPage::MakeView()
 {
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpUserAgent(u"Scribora Browser"_s);
-    view_ = new QWebEngineView;
-    view_->setObjectName(u"WebBrowser1"_s);
-    auto* page = new BrowserWebPage(profile_, view_);
-    view_->setPage(page);
-    connect(page, &BrowserWebPage::navigationRequested, this, &BrowserPage::OnNavigationRequested);
-    // The engine reports a percentage and a finished load; both go through the byte-count rule.
-    connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgress(percent, 100); });
-    connect(view_, &QWebEngineView::loadFinished, this, [this] { OnProgress(-1, 100); });
+    QString error;
+    WebEngine* engine = WebEngine::Get(error);
+    if (!engine)
+        return WebEngine::MissingNotice(error);
+    view_ = engine->MakeBrowserView(u"Scribora Browser"_s,
+                                    {.loadProgress = [this](int percent) { OnProgress(percent, 100); },
+                                     .loadFinished = [this](bool) { OnProgress(-1, 100); },
+                                     .navigationRequested = [this](const QUrl& url) { OnNavigationRequested(url); }});
+    viewWidget_ = view_->Widget();
+    viewWidget_->setObjectName(u"WebBrowser1"_s);
     if (!startPage_.isEmpty())
-        view_->load(startPage_);
-    return view_;
+        view_->Load(startPage_);
+    return viewWidget_;
 }
 
 QWidget* BrowserPage::BuildStatusHeader()
@@ -157,10 +145,16 @@ QWidget* BrowserPage::BuildStatusHeader()
 
 void BrowserPage::ConnectCommands()
 {
-    connect(backAction, &QAction::triggered, this, [this] { View()->back(); });
-    connect(forwardAction, &QAction::triggered, this, [this] { View()->forward(); });
-    connect(reloadAction, &QAction::triggered, this, [this] { View()->reload(); });
-    connect(stopAction, &QAction::triggered, this, [this] { View()->stop(); });
+    const auto onView = [this](void (WebView::*command)()) {
+        return [this, command] {
+            if (WebView* view = View())
+                (view->*command)();
+        };
+    };
+    connect(backAction, &QAction::triggered, this, onView(&WebView::Back));
+    connect(forwardAction, &QAction::triggered, this, onView(&WebView::Forward));
+    connect(reloadAction, &QAction::triggered, this, onView(&WebView::Reload));
+    connect(stopAction, &QAction::triggered, this, onView(&WebView::Stop));
     connect(goAction, &QAction::triggered, this, &BrowserPage::OnGo);
     connect(address, &QLineEdit::returnPressed, this, &BrowserPage::OnGo);
 }
@@ -170,7 +164,7 @@ void BrowserPage::OnGo()
 {
     const QString typed = address->text();
     if (!typed.trimmed().isEmpty())
-        View()->load(QUrl::fromUserInput(typed));
+        Open(QUrl::fromUserInput(typed));
     statusHeader->setHint(statusHeader->sectionText(1));
 }
 

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QUrl>
-#include <QWebEnginePage>
 #include <QWidget>
 
 class PanelStatusBar;
@@ -13,23 +12,9 @@ class QAction;
 class QLineEdit;
 class QProgressBar;
 class QToolBar;
-class QWebEngineProfile;
-class QWebEngineView;
 class LateEmbed;
 class StatusHeader;
-
-// Reports every navigation request, the main frame's and each frame's, and lets it go ahead.
-class BrowserWebPage final : public QWebEnginePage {
-    Q_OBJECT
-public:
-    BrowserWebPage(QWebEngineProfile* profile, QObject* parent);
-
-signals:
-    void navigationRequested(const QUrl& url);
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-};
+class WebView;
 
 class BrowserPage : public QWidget {
     Q_OBJECT
@@ -41,8 +26,9 @@ public:
     // The page the view opens as it is made.
     void SetStartPage(const QUrl& url) { startPage_ = url; }
     // The web view, made now if it was not yet, which starts the web engine: when the page is
-    // first shown, or a page is first opened in it.
-    QWebEngineView* View();
+    // first shown, or a page is first opened in it. Null when the engine cannot be loaded (the
+    // page then says why in its place).
+    WebView* View();
     bool HasView() const;
     void Open(const QUrl& url);
 
@@ -59,7 +45,7 @@ public:
 private:
     QToolBar* BuildToolBar();
     QWidget* BuildProgressSplitter();
-    QWebEngineView* MakeView();
+    QWidget* MakeView();
     QWidget* BuildStatusHeader();
     void ConnectCommands();
 
@@ -68,8 +54,8 @@ private:
     void OnProgress(int progress, int maximum);
 
     PanelStatusBar* statusBar_;
-    QWebEngineProfile* profile_ = nullptr;
     LateEmbed* viewPlace_ = nullptr;
-    QPointer<QWebEngineView> view_;
+    QPointer<QWidget> viewWidget_;
+    WebView* view_ = nullptr; // viewWidget_'s own, valid while it is
     QUrl startPage_;
 };

@@ -3,33 +3,15 @@
 #include "widgets/LateEmbed.h"
 #include "editor/TMemo.h"
 #include "widgets/Utf16.h"
+#include "widgets/WebEngine.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char PageScheme[] = "orvanta-preview";
-
-// The engine learns of a scheme only before it starts, so the scheme is registered before any
-// main() runs, in every program that holds the preview.
-[[maybe_unused]] const bool PageSchemeRegistered = [] {
-    QWebEngineUrlScheme scheme(PageScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    return true;
-}();
 
 // Replaces `removed` parts of the shown page from the part `from` on by the parts whose inner
 // HTML `inner` holds: as many as there are of both keep their elements, which keep their laid-out
@@ -73,57 +55,13 @@ std::pair<std::size_t, std::size_t> SharedParts(const std::u16string& oldHtml, c
 
 } // namespace
 
-QUrl PreviewPageUrl()
-{
-    return QUrl(QString::fromLatin1(PageScheme) + u":page"_s);
-}
-
-void PreviewPageServer::requestStarted(QWebEngineUrlRequestJob* job)
-{
-    if (job->requestUrl() != PreviewPageUrl())
-        return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    auto* body = new QBuffer(job); // read by the engine until the job goes
-    body->setData(page);
-    job->reply(QByteArrayLiteral("text/html"), body);
-}
-
-// The page itself arrives as the main frame's request of its own address, which the page
-// accepts only when the pane loads it.
-void RequestBlocker::interceptRequest(QWebEngineUrlRequestInfo& info)
-{
-    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-        && info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped
-        && info.requestUrl() == PreviewPageUrl())
-        return;
-    info.block(true);
-    refused += info.requestUrl();
-}
-
-PreviewWebPage::PreviewWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
-{
-    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-}
-
-bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
-{
-    if (type == NavigationTypeLinkClicked) {
-        emit linkClicked(url);
-        return false;
-    }
-    // Only the pane loads the page; nothing else may replace it.
-    return isMainFrame && type == NavigationTypeTyped && url == PreviewPageUrl();
-}
-
 PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
     , memo_(memo)
-    , server_(new PreviewPageServer(this))
     , redrawTimer_(new QTimer(this))
 {
     setObjectName(u"PreviewSplitter"_s);
     setChildrenCollapsible(false);
-    Blocker = new RequestBlocker(this);
     addWidget(memo);
     ViewPlace = new LateEmbed([this] { return MakeView(); }, this);
     addWidget(ViewPlace);
@@ -136,37 +74,37 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     connect(this, &QSplitter::splitterMoved, this, [this] { share_ = EditorShare(); });
 }
 
-// The view and its page go first: a page must not outlive its profile.
 PreviewSplitter::~PreviewSplitter()
 {
-    delete view_;
+    delete viewWidget_;
 }
 
-QWebEngineView* PreviewSplitter::View()
+WebView* PreviewSplitter::View()
 {
     ViewPlace->Content();
-    return view_;
+    return viewWidget_ ? view_ : nullptr;
 }
 
-// Off the record, and apart from the browser's: its interceptor sees the preview alone.
-QWebEngineView* PreviewSplitter::MakeView()
+// A loaded document starts at the top: it goes back to where the old one stood.
+QWidget* PreviewSplitter::MakeView()
 {
-    profile_ = new QWebEngineProfile(this);
-    profile_->setUrlRequestInterceptor(Blocker);
-    profile_->installUrlSchemeHandler(PageScheme, server_);
-    view_ = new QWebEngineView;
-    view_->setObjectName(u"PreviewView"_s);
-    auto* page = new PreviewWebPage(profile_, view_);
-    view_->setPage(page);
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { pageReady_ = false; });
-    // A loaded document starts at the top: it goes back to where the old one stood.
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        pageReady_ = ok;
-        FollowCaret(u"window.scrollTo(%1, %2);"_s.arg(scroll_.x()).arg(scroll_.y()));
-    });
-    // Queued: what a link leads to (a tab switch, a message box) runs outside the engine's call.
-    connect(page, &PreviewWebPage::linkClicked, this, &PreviewSplitter::OpenLink, Qt::QueuedConnection);
-    return view_;
+    QString error;
+    WebEngine* engine = WebEngine::Get(error);
+    if (!engine)
+        return WebEngine::MissingNotice(error);
+    view_ = engine->MakePreviewView(
+        [this] { return served_; },
+        {.loadStarted = [this] { pageReady_ = false; },
+         .loadFinished =
+             [this](bool ok) {
+                 pageReady_ = ok;
+                 FollowCaret(u"window.scrollTo(%1, %2);"_s.arg(scroll_.x()).arg(scroll_.y()));
+             },
+         .linkClicked = [this](const QUrl& url) { OpenLink(url); },
+         .requestRefused = [this](const QUrl& url) { Refused += url; }});
+    viewWidget_ = view_->Widget();
+    viewWidget_->setObjectName(u"PreviewView"_s);
+    return viewWidget_;
 }
 
 void PreviewSplitter::SetPreview(bool on)
@@ -225,9 +163,11 @@ void PreviewSplitter::ShowPage(const QByteArray& html)
 {
     shownParts_.clear();
     pageReady_ = false;
-    server_->page = html;
-    scroll_ = View()->page()->scrollPosition();
-    View()->load(PreviewPageUrl());
+    served_ = html;
+    if (WebView* view = View()) {
+        scroll_ = view->ScrollPosition();
+        view->Load(PreviewPageUrl());
+    }
 }
 
 // A long page changes in place, part by part, where its head is the same as the shown one's and
@@ -271,7 +211,8 @@ if (caret) {
     else if (box.top + line > window.innerHeight) window.scrollBy(0, box.top + 2 * line - window.innerHeight);
 }
 if (part) part.classList.remove('caret-part');)"_s.arg(QString::fromStdU16String(std::u16string(ov::CaretAnchor)));
-    View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this](const QVariant&) { emit redrawn(); });
+    if (WebView* view = View())
+        view->RunScript(script, [this] { emit redrawn(); });
 }
 
 void PreviewSplitter::OpenLink(const QUrl& url)

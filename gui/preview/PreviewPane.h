@@ -11,54 +11,11 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlSchemeHandler>
 
 class QTimer;
-class QWebEngineProfile;
 class LateEmbed;
-class QWebEngineView;
 class TMemo;
-
-// The address the preview's page is served at, of a scheme of the preview's own: the engine takes
-// a page of any size from it, where a data: address holds at most 2 MB.
-QUrl PreviewPageUrl();
-
-// Serves `page` (UTF-8 HTML) at PreviewPageUrl to the profile it is installed on.
-class PreviewPageServer final : public QWebEngineUrlSchemeHandler {
-    Q_OBJECT
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override;
-
-    QByteArray page;
-};
-
-// Refuses every request of the profile it is installed on but the page's own content, and keeps
-// the addresses it refused.
-class RequestBlocker final : public QWebEngineUrlRequestInterceptor {
-    Q_OBJECT
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
-
-    QList<QUrl> refused;
-};
-
-// Shows only the page at PreviewPageUrl: a link click is reported and refused, as is every other
-// navigation but the pane's loading of that page.
-class PreviewWebPage final : public QWebEnginePage {
-    Q_OBJECT
-public:
-    PreviewWebPage(QWebEngineProfile* profile, QObject* parent);
-
-signals:
-    void linkClicked(const QUrl& url);
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-};
+class WebView;
 
 // The editor page's splitter: the editor on the left, the preview on the right while it is on.
 class PreviewSplitter : public QSplitter {
@@ -83,10 +40,11 @@ public:
     void ShowPage(const QByteArray& html);
 
     // The preview's web view, made now if it was not yet (which starts the web engine): the
-    // preview makes it as it is first switched on.
-    QWebEngineView* View();
+    // preview makes it as it is first switched on. Null when the engine cannot be loaded (the
+    // preview then says why in its place).
+    WebView* View();
     LateEmbed* ViewPlace = nullptr; // holds the view in the splitter
-    RequestBlocker* Blocker = nullptr;
+    QList<QUrl> Refused;            // every request of the page that was refused
 
 signals:
     // An http or https link was clicked in the preview.
@@ -102,13 +60,13 @@ private:
     bool UpdateParts(const std::u16string& html, const std::vector<ov::Span>& parts);
     void FollowCaret(const QString& change);
     void OpenLink(const QUrl& url);
-    QWebEngineView* MakeView();
+    QWidget* MakeView();
 
     TMemo* memo_;
     ov::PageHtmlBuilder builder_;
-    QWebEngineProfile* profile_ = nullptr;
-    QPointer<QWebEngineView> view_;
-    PreviewPageServer* server_;
+    QPointer<QWidget> viewWidget_;
+    WebView* view_ = nullptr; // viewWidget_'s own, valid while it is
+    QByteArray served_;       // the page the view is given when it asks for PreviewPageUrl
     QTimer* redrawTimer_;
     int share_ = 50;
     QPointF scroll_;

@@ -26,6 +26,13 @@ share=$root/usr/share
 fail() { echo "FAIL: $1"; exit 1; }
 
 [[ -x $root/usr/bin/OrvantaPageEditor ]] || fail "the program is not installed in bin/"
+# The web engine's module is where the program looks for it, and neither carries the build
+# tree's run path.
+module=$root/usr/bin/$(cat "$build/web-module-from-bin.txt")
+[[ -f $module ]] || fail "the web engine's module is not at $module, where the program looks for it"
+for file in "$root/usr/bin/OrvantaPageEditor" "$module"; do
+    ! readelf -dW "$file" | grep -q 'R.*PATH' || fail "$file keeps a run path"
+done
 
 entry=$share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"

@@ -1,6 +1,5 @@
 #include "about/AboutForm.h"
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "mainwindow/OVEditor.h"
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -284,5 +284,5 @@ void TestAbout::errorReportGoesByTheOpenersExitStatus()
     }
 }
 
-OV_GUI_TEST_MAIN(TestAbout)
+QTEST_MAIN(TestAbout)
 #include "tst_about.moc"

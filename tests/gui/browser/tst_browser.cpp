@@ -2,8 +2,9 @@
 #include "preview/PreviewPane.h"
 #include "browser/BrowserPage.h"
 #include "browser/StatusHeader.h"
-#include "GuiTestMain.h"
 #include "MenuItems.h"
+#include "WebViews.h"
+#include "widgets/LateEmbed.h"
 #include "widgets/PanelStatusBar.h"
 
 #include <QAction>
@@ -19,8 +20,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <functional>
@@ -170,7 +169,7 @@ void TestBrowser::cleanup()
 // Runs `start` and waits until the load it begins has finished.
 void TestBrowser::Load(const std::function<void()>& start)
 {
-    QSignalSpy finished(browser_->View(), &QWebEngineView::loadFinished);
+    QSignalSpy finished(EngineView(browser_->View()), &QWebEngineView::loadFinished);
     start();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), LoadTimeout);
 }
@@ -196,15 +195,15 @@ void TestBrowser::goEnterBackAndForwardShowEachAddress()
     browser_->address->setText(server_->Address("/page2.html"));
     Load([this] { QTest::keyClick(browser_->address, Qt::Key_Return); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->View()->title(), u"Two"_s);
+    QCOMPARE(EngineView(browser_->View())->title(), u"Two"_s);
 
     Load([this] { browser_->backAction->trigger(); });
     CheckShows(server_->Address("/page1.html"));
-    QCOMPARE(browser_->View()->title(), u"One"_s);
+    QCOMPARE(EngineView(browser_->View())->title(), u"One"_s);
 
     Load([this] { browser_->forwardAction->trigger(); });
     CheckShows(server_->Address("/page2.html"));
-    QCOMPARE(browser_->View()->title(), u"Two"_s);
+    QCOMPARE(EngineView(browser_->View())->title(), u"Two"_s);
 }
 
 void TestBrowser::reloadAsksTheServerAgain()
@@ -218,7 +217,7 @@ void TestBrowser::reloadAsksTheServerAgain()
 void TestBrowser::stopEndsAHangingLoad()
 {
     server_->Hold("/page2.html");
-    QSignalSpy finished(browser_->View(), &QWebEngineView::loadFinished);
+    QSignalSpy finished(EngineView(browser_->View()), &QWebEngineView::loadFinished);
     browser_->address->setText(server_->Address("/page2.html"));
     browser_->goAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(server_->paths.contains(u"/page2.html"_s), LoadTimeout);
@@ -281,7 +280,7 @@ void TestBrowser::blankAddressOpensNothing()
     QFETCH(QString, typed);
     Open("/page1.html");
     const int requests = int(server_->paths.size());
-    QSignalSpy started(browser_->View(), &QWebEngineView::loadStarted);
+    QSignalSpy started(EngineView(browser_->View()), &QWebEngineView::loadStarted);
 
     browser_->address->setText(typed);
     browser_->goAction->trigger();
@@ -290,7 +289,7 @@ void TestBrowser::blankAddressOpensNothing()
     QCOMPARE(started.size(), 0);
     QCOMPARE(server_->paths.mid(requests).filter(u".html"_s), QStringList());
     QCOMPARE(browser_->address->text(), typed);
-    QCOMPARE(browser_->View()->history()->count(), 1);
+    QCOMPARE(EngineView(browser_->View())->history()->count(), 1);
 }
 
 void TestBrowser::statusHeaderSectionsKeepTheirLimits_data()
@@ -333,7 +332,7 @@ void TestBrowser::browserSwitchOffAndOnWhileAPageLoads()
     QVERIFY(form.pages->isTabVisible(browserTab));
 
     server_->Release();
-    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(EngineView(form.browser->View())->title(), u"Two"_s, LoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(form.browser->progressBar->value(), 1, LoadTimeout);
     QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
 }
@@ -352,8 +351,8 @@ void TestBrowser::progressBarStartsAt88By22()
     QCOMPARE(form.browser->progressBar->width(), 150);
 }
 
-// No web engine while only the editor is used: neither the browser's profile nor the preview's
-// exists and the start page is not asked for. The first click on the browser's tab makes the view,
+// No web view while only the editor is used: neither the browser's nor the preview's exists and
+// the start page is not asked for. The first click on the browser's tab makes the view,
 // which opens the start page and fills the page between the tool bar and the status header.
 void TestBrowser::startPageShowsWhenTheTabIsFirstClicked()
 {
@@ -361,13 +360,13 @@ void TestBrowser::startPageShowsWhenTheTabIsFirstClicked()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(200);
-    QVERIFY(form.findChildren<QWebEngineProfile*>().isEmpty());
     QVERIFY(!form.browser->HasView());
+    QVERIFY(!form.preview->ViewPlace->HasContent());
     QVERIFY(server_->paths.isEmpty());
 
     ClickTab(form, form.pages->indexOf(form.browserPage));
     QTRY_VERIFY(form.browser->HasView());
-    QWebEngineView* view = form.browser->View();
+    QWebEngineView* view = EngineView(form.browser->View());
     QTRY_VERIFY(view->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"Two"_s, LoadTimeout);
     QCOMPARE(view->window(), &form);
@@ -377,7 +376,7 @@ void TestBrowser::startPageShowsWhenTheTabIsFirstClicked()
     QVERIFY(top(view) + view->height() <= top(form.browser->statusHeader));
     QVERIFY(view->height() > form.browser->height() / 2);
     QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
-    QVERIFY(form.preview->findChildren<QWebEngineProfile*>().isEmpty());
+    QVERIFY(!form.preview->ViewPlace->HasContent());
 }
 
 // A window that opens on its browser page makes the view as it shows it, with the start page.
@@ -387,10 +386,10 @@ void TestBrowser::browserShownFirstShowsTheStartPage()
     form.pages->setCurrentWidget(form.browserPage);
     form.show();
     QVERIFY(form.browser->HasView());
-    QTRY_COMPARE_WITH_TIMEOUT(form.browser->View()->title(), u"Two"_s, LoadTimeout);
-    QVERIFY(form.browser->View()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(EngineView(form.browser->View())->title(), u"Two"_s, LoadTimeout);
+    QVERIFY(EngineView(form.browser->View())->isVisible());
     QCOMPARE(form.browser->address->text(), server_->Address("/page2.html"));
 }
 
-OV_GUI_TEST_MAIN(TestBrowser)
+QTEST_MAIN(TestBrowser)
 #include "tst_browser.moc"

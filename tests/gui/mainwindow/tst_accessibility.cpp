@@ -4,7 +4,6 @@
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "markup/ColorButton.h"
 #include "MenuItems.h"
 #include "UserActions.h"
@@ -16,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
@@ -261,5 +261,5 @@ void TestAccessibility::convertBoxFindsWordsInALongLine()
     QCOMPARE(text->text(middle, middle + 6), u"middle"_s);
 }
 
-OV_GUI_TEST_MAIN(TestAccessibility)
+QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

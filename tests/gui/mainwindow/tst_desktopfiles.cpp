@@ -2,7 +2,6 @@
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "editor/TMemo.h"
-#include "GuiTestMain.h"
 #include "mainwindow/OVEditor.h"
 #include "TestFiles.h"
 #include "widgets/PanelStatusBar.h"
@@ -12,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -378,5 +378,5 @@ void TestDesktopFiles::saveAsksBeforeReplacingOutsideChange()
     }
 }
 
-OV_GUI_TEST_MAIN(TestDesktopFiles)
+QTEST_MAIN(TestDesktopFiles)
 #include "tst_desktopfiles.moc"

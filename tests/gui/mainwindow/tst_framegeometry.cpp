@@ -126,7 +126,6 @@ int main(int argc, char* argv[])
         qputenv("DISPLAY", display.toLatin1());
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestFrameGeometry test;
     return QTest::qExec(&test, argc, argv);

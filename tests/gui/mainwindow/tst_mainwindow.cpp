@@ -3,7 +3,6 @@
 #include "convert/OneLineBox.h"
 #include "editor/TMemo.h"
 #include "find/FindReplace.h"
-#include "GuiTestMain.h"
 #include "lexer/Lexer.h"
 #include "mainwindow/OVEditor.h"
 #include "MenuItems.h"
@@ -630,5 +629,5 @@ void TestMainWindow::keysHeldOnALongLineLandWhereTyped()
     QCOMPARE(std::pair(cursor.selectionStart(), cursor.selectionEnd()), interruption.selection(expected));
 }
 
-OV_GUI_TEST_MAIN(TestMainWindow)
+QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -1,7 +1,6 @@
 // The windows under the desktop's look: a dark theme, a large font, a scaled screen.
 
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "editor/TMemo.h"
 #include "UserActions.h"
 
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -184,5 +184,5 @@ void TestThemes::tabIconsAreSharpOnScaledScreens()
     QVERIFY(drawn != blownUp);
 }
 
-OV_GUI_TEST_MAIN(TestThemes)
+QTEST_MAIN(TestThemes)
 #include "tst_themes.moc"

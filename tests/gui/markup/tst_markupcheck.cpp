@@ -1,7 +1,6 @@
 #include "mainwindow/OVEditor.h"
 #include "editor/TMemo.h"
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "MessageBoxCatcher.h"
 #include "widgets/PanelStatusBar.h"
 
@@ -198,15 +197,16 @@ void TestMarkupCheck::marksFollowWrappedRows()
     QVERIFY(MarkPixels(image, Box(next.textStart(), next.textStart() + next.textLength() - 1)) > 10);
 }
 
+// The words beside the tag are in the dictionary, so that no spelling mark answers the hover.
 void TestMarkupCheck::hoverShowsTheMessage()
 {
-    SetText(u"ok ^jpg^Дом^ ok"_s);
-    const QRect bad = Box(3, 12);
+    SetText(u"дом ^jpg^Дом^ дом"_s);
+    const QRect bad = Box(4, 13);
     QHelpEvent over(QEvent::ToolTip, bad.center(), memo_->viewport()->mapToGlobal(bad.center()));
     QApplication::sendEvent(memo_->viewport(), &over);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), u"Нет номера рисунка"_s);
-    const QRect fine = Box(0, 2);
+    const QRect fine = Box(0, 3);
     QHelpEvent away(QEvent::ToolTip, fine.center(), memo_->viewport()->mapToGlobal(fine.center()));
     QApplication::sendEvent(memo_->viewport(), &away);
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -325,5 +325,5 @@ void TestMarkupCheck::panelsStayBesideTheMessage()
     QCOMPARE(panel(0)->text(), u"Без имени.ov"_s);
 }
 
-OV_GUI_TEST_MAIN(TestMarkupCheck)
+QTEST_MAIN(TestMarkupCheck)
 #include "tst_markupcheck.moc"

@@ -6,13 +6,13 @@
 #include "FreshForm.h"
 #include "mainwindow/OVEditor.h"
 #include "preview/PreviewPane.h"
+#include "WebViews.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <initializer_list>
 #include <memory>
@@ -27,7 +27,7 @@ inline QString ShownText(const TForm1& form)
 {
     QString text;
     bool done = false;
-    form.preview->View()->page()->toPlainText([&](const QString& result) {
+    EngineView(form.preview->View())->page()->toPlainText([&](const QString& result) {
         text = result;
         done = true;
     });
@@ -41,7 +41,7 @@ inline QVariant Evaluate(const TForm1& form, const QString& script)
 {
     QVariant value;
     bool done = false;
-    form.preview->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+    EngineView(form.preview->View())->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
         value = result;
         done = true;
     });

@@ -3,7 +3,6 @@
 #include "browser/BrowserPage.h"
 #include "editor/TMemo.h"
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "PreviewTesting.h"
@@ -22,7 +21,6 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -74,22 +72,22 @@ void TestPreview::f5SplitsTheEditorPageAndTheEditorKeepsTheKeyboard()
     auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     QCOMPARE(Focused(), form.editor);
-    QVERIFY(!form.preview->View()->isVisible());
+    QVERIFY(!EngineView(form.preview->View())->isVisible());
     QVERIFY(!Item(form, "preview1")->isChecked());
     QCOMPARE(form.editor->width(), form.preview->width());
 
     QTest::keyClicks(Focused(), u"^r12^"_s);
     PressF5AndWait(form);
     QVERIFY(Item(form, "preview1")->isChecked());
-    QVERIFY(form.preview->View()->isVisible());
+    QVERIFY(EngineView(form.preview->View())->isVisible());
     QCOMPARE(Focused(), form.editor);
     QVERIFY(form.editor->mapTo(&form, QPoint(form.editor->width(), 0)).x()
-            < form.preview->View()->mapTo(&form, QPoint(0, 0)).x());
+            < EngineView(form.preview->View())->mapTo(&form, QPoint(0, 0)).x());
     QCOMPARE(ShownText(form), u"рубрика 12"_s);
 
     PressF5AndWait(form);
     QVERIFY(!Item(form, "preview1")->isChecked());
-    QVERIFY(!form.preview->View()->isVisible());
+    QVERIFY(!EngineView(form.preview->View())->isVisible());
     QCOMPARE(Focused(), form.editor);
     QTRY_COMPARE(form.editor->width(), form.preview->width());
 }
@@ -117,7 +115,7 @@ void TestPreview::previewFollowsTheCaretAndKeepsItsPlace()
     form.editor->setPlainText(page);
     QTest::keyClick(Focused(), Qt::Key_End, Qt::ControlModifier);
     PressF5AndWait(form);
-    QWebEnginePage* view = form.preview->View()->page();
+    QWebEnginePage* view = EngineView(form.preview->View())->page();
     QTRY_VERIFY_WITH_TIMEOUT(view->scrollPosition().y() > 0, LoadTimeout); // the caret is at the end
     const qreal atEnd = view->scrollPosition().y();
 
@@ -145,7 +143,7 @@ void TestPreview::switchAndSplitComeBackNextRun()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(Item(*form, "preview1")->isChecked());
-    QVERIFY(form->preview->View()->isVisible());
+    QVERIFY(EngineView(form->preview->View())->isVisible());
     const QList<int> widths = form->preview->sizes();
     QCOMPARE(qRound(100.0 * widths[0] / (widths[0] + widths[1])), 30);
 
@@ -173,13 +171,13 @@ void TestPreview::linkClickOpensTheBrowserPage()
     TForm1& form = *fresh->form;
     form.editor->setPlainText(u"^url^"_s + server.Address(u"/page"_s) + u"^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
-    QWidget* surface = form.preview->View()->focusProxy();
+    QWidget* surface = EngineView(form.preview->View())->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(form.pages->currentWidget(), form.browserPage, LoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(server.connections > 0, LoadTimeout);
     QCOMPARE(form.browser->address->text(), server.Address(u"/page"_s));
-    QCOMPARE(form.preview->View()->url(), PreviewPageUrl());
+    QCOMPARE(EngineView(form.preview->View())->url(), PreviewPageUrl());
     QCOMPARE(ShownText(form), u"MMMMMMMMMM"_s);
 }
 
@@ -241,11 +239,11 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
     form.editor->setPlainText(u"^url^mailto:kestrin@orvanta.mobi^MMMMMMMMMM^"_s);
     PressF5AndWait(form);
     MessageBoxCatcher boxes;
-    QTest::mouseClick(form.preview->View()->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
+    QTest::mouseClick(EngineView(form.preview->View())->focusProxy(), Qt::LeftButton, {}, QPoint(12, 10));
     QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(u"mailto:kestrin@orvanta.mobi"_s)}, LoadTimeout);
     QCOMPARE(boxes.seen, messages);
     QCOMPARE(form.pages->currentWidget(), form.editorPage);
-    QCOMPARE(form.preview->View()->url(), PreviewPageUrl());
+    QCOMPARE(EngineView(form.preview->View())->url(), PreviewPageUrl());
 }
 
 void TestPreview::hostilePageLoadsNothing()
@@ -264,7 +262,7 @@ void TestPreview::hostilePageLoadsNothing()
     PressF5AndWait(form);
     QVERIFY(ShownText(form).contains(u"<script src="_s));
     QTest::qWait(1000);
-    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Refused, QList<QUrl>());
     QCOMPARE(server.connections, 0);
 }
 
@@ -276,17 +274,17 @@ void TestPreview::engineRefusesLoadsAndScriptsEvenWhenADocumentAsks()
     auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     PressF5AndWait(form);
-    QWebEngineView* view = form.preview->View();
+    QWebEngineView* view = EngineView(form.preview->View());
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     form.preview->ShowPage(u"<title>quiet</title><img src='%1'><script>document.title = 'ran'</script>"_s
                                .arg(server.Address(u"/image"_s))
                                .toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(form.preview->Blocker->refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
+    QTRY_COMPARE_WITH_TIMEOUT(form.preview->Refused, QList<QUrl>{QUrl(server.Address(u"/image"_s))},
                               LoadTimeout);
     QCOMPARE(view->title(), u"quiet"_s);
     QCOMPARE(server.connections, 0);
 }
 
-OV_GUI_TEST_MAIN(TestPreview)
+QTEST_MAIN(TestPreview)
 #include "tst_preview.moc"

@@ -1,6 +1,5 @@
 // The preview of long pages: shown whole from the first line to the last, and changed in place
 // after an edit, reading as the same page loaded afresh.
-#include "GuiTestMain.h"
 #include "PreviewTesting.h"
 #include "widgets/Utf16.h"
 
@@ -45,7 +44,7 @@ void TestPreviewPages::largePageIsShownWhole()
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString lastLine = page.mid(page.lastIndexOf(u"конец"_s));
     QTRY_VERIFY_WITH_TIMEOUT((shown = ShownText(form)).endsWith(lastLine), LoadTimeout);
-    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Refused, QList<QUrl>());
 }
 
 void TestPreviewPages::longPageChangesInPlace_data()
@@ -89,7 +88,7 @@ void TestPreviewPages::longPageChangesInPlace()
     const double scroll = SettledScroll(form);
 
     redrawn.clear();
-    QSignalSpy loads(form.preview->View(), &QWebEngineView::loadStarted);
+    QSignalSpy loads(EngineView(form.preview->View()), &QWebEngineView::loadStarted);
     edit.simulate(Focused());
     QTRY_VERIFY_WITH_TIMEOUT(!redrawn.isEmpty(), 10 * LoadTimeout);
     const QString body = u"document.body.innerHTML"_s;
@@ -110,8 +109,8 @@ void TestPreviewPages::longPageChangesInPlace()
     const qsizetype differ = std::mismatch(shown.begin(), shown.end(), loaded.begin(), loaded.end()).first - shown.begin();
     QVERIFY2(shown == loaded, qPrintable(shown.mid(differ - 100, 300) + u"\n    loaded afresh:\n"_s
                                          + loaded.mid(differ - 100, 300)));
-    QCOMPARE(form.preview->Blocker->refused, QList<QUrl>());
+    QCOMPARE(form.preview->Refused, QList<QUrl>());
 }
 
-OV_GUI_TEST_MAIN(TestPreviewPages)
+QTEST_MAIN(TestPreviewPages)
 #include "tst_previewpages.moc"

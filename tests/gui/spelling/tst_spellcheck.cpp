@@ -1,7 +1,6 @@
 #include "editor/TMemo.h"
 #include "spelling/SpellCheck.h"
 #include "FreshForm.h"
-#include "GuiTestMain.h"
 #include "MenuItems.h"
 #include "MessageBoxCatcher.h"
 #include "UserActions.h"
@@ -386,5 +385,5 @@ void TestSpellCheck::withoutDictionariesTheSwitchIsGreyed()
     QTRY_VERIFY(Underlined(0, 6));
 }
 
-OV_GUI_TEST_MAIN(TestSpellCheck)
+QTEST_MAIN(TestSpellCheck)
 #include "tst_spellcheck.moc"

@@ -1,0 +1,62 @@
+#include "webengine/EngineView.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+EngineView::EngineView(std::unique_ptr<QWebEngineProfile> profile, WebViewEvents events)
+    : events_(std::move(events))
+    , profile_(std::move(profile))
+{
+}
+
+EngineView::~EngineView()
+{
+    delete page();
+}
+
+QPointF EngineView::ScrollPosition() const
+{
+    return page()->scrollPosition();
+}
+
+void EngineView::RunScript(const QString& script, std::function<void()> done)
+{
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant&) {
+        if (done)
+            done();
+    });
+}
+
+void EngineView::Show(QWebEnginePage* page)
+{
+    setPage(page);
+    if (events_.loadStarted)
+        connect(page, &QWebEnginePage::loadStarted, this, events_.loadStarted);
+    if (events_.loadProgress)
+        connect(page, &QWebEnginePage::loadProgress, this, events_.loadProgress);
+    if (events_.loadFinished)
+        connect(page, &QWebEnginePage::loadFinished, this, events_.loadFinished);
+}
+
+namespace {
+
+class Engine final : public WebEngine {
+public:
+    Engine() { RegisterPreviewScheme(); }
+    WebView* MakeBrowserView(const QString& userAgent, WebViewEvents events) override
+    {
+        return ::MakeBrowserView(userAgent, std::move(events));
+    }
+    WebView* MakePreviewView(std::function<QByteArray()> page, WebViewEvents events) override
+    {
+        return ::MakePreviewView(std::move(page), std::move(events));
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT WebEngine* OrvantaWebEngine()
+{
+    static Engine engine;
+    return &engine;
+}
