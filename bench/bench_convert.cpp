@@ -32,10 +32,10 @@ double ConvertUntilPainted(TForm1& form)
 {
     const auto start = BenchClock::now();
     double seconds = 0;
-    QTimer::singleShot(0, form.convertDialog, [&] {
-        form.convertDialog->grab(); // paints the dialog and its box now, exposed or not
+    QTimer::singleShot(0, form.convertDialog(), [&] {
+        form.convertDialog()->grab(); // paints the dialog and its box now, exposed or not
         seconds = SecondsSince(start);
-        form.convertDialog->close();
+        form.convertDialog()->close();
     });
     form.menuActions.convert->trigger();
     return seconds;
@@ -52,14 +52,14 @@ void BM_Convert(benchmark::State& state)
     double baseline = 0;
     double first = -1;
     for (auto _ : state) {
-        form.convertDialog->resultBox->clear();
+        form.convertDialog()->resultBox->clear();
         const double seconds = ConvertUntilPainted(form);
         state.SetIterationTime(seconds);
         ours += seconds;
         if (first < 0)
             first = seconds;
 
-        form.convertDialog->resultBox->clear();
+        form.convertDialog()->resultBox->clear();
         const auto start = BenchClock::now();
         benchmark::DoNotOptimize(form.editor->document()->toPlainText());
         baseline += SecondsSince(start);

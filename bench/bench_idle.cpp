@@ -101,9 +101,9 @@ int main(int argc, char* argv[])
     Report("main window, 20 MB document", IdleShare(), bare);
 
     double dialog = 0;
-    QTimer::singleShot(0, form.convertDialog, [&] {
+    QTimer::singleShot(0, form.convertDialog(), [&] {
         dialog = IdleShare();
-        form.convertDialog->close();
+        form.convertDialog()->close();
     });
     form.menuActions.convert->trigger();
     Report("Convert dialog open over the 20 MB result", dialog, bare);

@@ -428,7 +428,7 @@ int main(int argc, char* argv[])
         form.menuActions.convert->trigger();
     });
     const std::u16string joined = ov::DecodeCp1251(WithoutLineBreaks(expected));
-    Check(form.convertDialog->resultBox->text() == QStringView(joined.data(), qsizetype(joined.size())),
+    Check(form.convertDialog()->resultBox->text() == QStringView(joined.data(), qsizetype(joined.size())),
           "convert joined the whole document");
 
     Step("replace all of a common word", [&] {

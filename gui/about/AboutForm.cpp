@@ -111,14 +111,16 @@ void TAboutF::Open(const QString& address)
     opener_(QUrl(address), [](bool) {});
 }
 
-void TAboutF::ConnectHelpMenu(QAction* makerSite, QAction* about)
+void TAboutF::ShowBox()
 {
-    connect(makerSite, &QAction::triggered, this, [this] { Open(QtText(Addresses::MakerSite)); });
-    connect(about, &QAction::triggered, this, [this] {
-        move(screen()->availableGeometry().center() - rect().center());
-        Button1->setFocus(); // the links come first in the Tab order, but the box opens on "Закрыть"
-        exec();
-    });
+    move(screen()->availableGeometry().center() - rect().center());
+    Button1->setFocus(); // the links come first in the Tab order, but the box opens on "Закрыть"
+    exec();
+}
+
+void TAboutF::OpenMakerSite()
+{
+    Open(QtText(Addresses::MakerSite));
 }
 
 void TAboutF::BuildHeaderBand()

@@ -22,8 +22,10 @@ public:
     explicit TAboutF(QWidget* parent);
     ~TAboutF() override;
 
-    // "Kestrin SoftWare" opens the maker's site; "О программе" shows this box modally.
-    void ConnectHelpMenu(QAction* makerSite, QAction* about);
+    // "О программе": shows this box modally, on its "Закрыть" button.
+    void ShowBox();
+    // "Kestrin SoftWare": opens the maker's site.
+    void OpenMakerSite();
     void setOpener(UrlOpener opener) { opener_ = std::move(opener); }
     // Hands `address` to the desktop; when no program takes it, says so in a box over `window`.
     void OpenOrReport(const QUrl& address, QWidget* window);

@@ -18,10 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QAction* AddButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& caption,
-                   const QString& toolTip = {})
+QAction* AddButton(QToolBar* bar, const char* name, const QString& caption, const QString& toolTip = {})
 {
-    QAction* action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    QAction* action = bar->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(toolTip.isEmpty() ? caption : toolTip);
     return action;
@@ -47,6 +46,22 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
 BrowserPage::~BrowserPage()
 {
     delete viewWidget_;
+}
+
+// The buttons' icons come from the desktop's icon theme, whose look-up takes a few milliseconds:
+// they are found when the page is first shown rather than while the window starts.
+void BrowserPage::showEvent(QShowEvent* e)
+{
+    if (!iconsSet_) {
+        iconsSet_ = true;
+        const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
+            {backAction, QStyle::SP_ArrowBack},      {forwardAction, QStyle::SP_ArrowForward},
+            {reloadAction, QStyle::SP_BrowserReload}, {stopAction, QStyle::SP_BrowserStop},
+            {goAction, QStyle::SP_DialogApplyButton}};
+        for (const auto& [action, icon] : icons)
+            action->setIcon(style()->standardIcon(icon));
+    }
+    QWidget::showEvent(e);
 }
 
 WebView* BrowserPage::View()
@@ -76,17 +91,17 @@ QToolBar* BrowserPage::BuildToolBar()
     bar->setIconSize(QSize(16, 16));
     // Icons only, captions as tool tips: the address box then fits the window's first-run width.
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    backAction = AddButton(bar, "ToolButton19", QStyle::SP_ArrowBack, u"Назад"_s);
-    forwardAction = AddButton(bar, "ToolButton21", QStyle::SP_ArrowForward, u"Вперед"_s);
-    reloadAction = AddButton(bar, "ToolButton4", QStyle::SP_BrowserReload, u" Обновить"_s, u"Обновить страницу"_s);
-    stopAction = AddButton(bar, "ToolButton5", QStyle::SP_BrowserStop, u"Стоп"_s, u"Остановить"_s);
+    backAction = AddButton(bar, "ToolButton19", u"Назад"_s);
+    forwardAction = AddButton(bar, "ToolButton21", u"Вперед"_s);
+    reloadAction = AddButton(bar, "ToolButton4", u" Обновить"_s, u"Обновить страницу"_s);
+    stopAction = AddButton(bar, "ToolButton5", u"Стоп"_s, u"Остановить"_s);
     bar->addSeparator();
     address = new QLineEdit(bar);
     address->setObjectName(u"IEAddress1"_s);
     address->setFixedSize(214, 22);
     bar->addWidget(address);
     bar->addSeparator();
-    goAction = AddButton(bar, "ToolButton1", QStyle::SP_DialogApplyButton, u"Перейти"_s);
+    goAction = AddButton(bar, "ToolButton1", u"Перейти"_s);
     bar->addSeparator();
     bar->addWidget(BuildProgressSplitter());
     return bar;

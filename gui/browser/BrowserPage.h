@@ -42,6 +42,9 @@ public:
     QProgressBar* progressBar = nullptr;
     StatusHeader* statusHeader = nullptr;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QToolBar* BuildToolBar();
     QWidget* BuildProgressSplitter();
@@ -58,4 +61,5 @@ private:
     QPointer<QWidget> viewWidget_;
     WebView* view_ = nullptr; // viewWidget_'s own, valid while it is
     QUrl startPage_;
+    bool iconsSet_ = false;
 };

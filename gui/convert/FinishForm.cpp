@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFinishF::TFinishF(TMemo* memo, QAction* convert, QWidget* parent)
+TFinishF::TFinishF(TMemo* memo, QWidget* parent)
     : QDialog(parent)
     , memo_(memo)
 {
@@ -52,10 +52,9 @@ TFinishF::TFinishF(TMemo* memo, QAction* convert, QWidget* parent)
     layout->addWidget(okButton, 0, Qt::AlignHCenter);
     FitTexts();
     connect(okButton, &QPushButton::clicked, this, &TFinishF::OnOk);
-    connect(convert, &QAction::triggered, this, &TFinishF::OnConvert);
 }
 
-void TFinishF::OnConvert()
+void TFinishF::Convert()
 {
     AppendDocument();
     FitTexts();

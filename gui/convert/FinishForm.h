@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QAction;
 class QLabel;
 class QPushButton;
 class OneLineBox;
@@ -13,8 +12,11 @@ class TMemo;
 class TFinishF : public QDialog {
     Q_OBJECT
 public:
-    // `convert` is the menu item that runs Convert on the text of `memo`.
-    TFinishF(TMemo* memo, QAction* convert, QWidget* parent);
+    // Converts the text of `memo`.
+    TFinishF(TMemo* memo, QWidget* parent);
+
+    // Convert: appends the joined document to `resultBox`, then shows the dialog modally.
+    void Convert();
 
     // Each keeps its name in the original form design as its objectName.
     QLabel* resultLabel = nullptr;
@@ -23,8 +25,6 @@ public:
     QPushButton* okButton = nullptr;
 
 private:
-    // Convert: appends the joined document to `resultBox`, then shows the dialog modally.
-    void OnConvert();
     void AppendDocument();
     void FitTexts();
     void OnOk();

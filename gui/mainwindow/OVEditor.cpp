@@ -74,7 +74,7 @@ TForm1::TForm1(const QUrl& startPage, const WindowDelays& delays, QWidget* paren
     NameParts();
     ConnectCommands();
     StartUp();
-    CreateDialogs();
+    ConnectDialogs();
 }
 
 TForm1::~TForm1()
@@ -194,21 +194,37 @@ void TForm1::ConnectCommands()
     connect(preview, &PreviewSplitter::browse, this, &TForm1::OpenInBrowser);
 }
 
-// The dialogs are made once, in this order, and live as long as the window.
-void TForm1::CreateDialogs()
+namespace {
+
+template <class Dialog, class... Arguments>
+Dialog* MadeOnce(Dialog*& dialog, Arguments... arguments)
+{
+    if (!dialog)
+        dialog = new Dialog(arguments...);
+    return dialog;
+}
+
+} // namespace
+
+TLinkF* TForm1::linkDialog() { return MadeOnce(linkDialog_, editor, this); }
+TImageF* TForm1::imageDialog() { return MadeOnce(imageDialog_, editor, this); }
+TImageWidthF* TForm1::sizedImageDialog() { return MadeOnce(sizedImageDialog_, editor, this); }
+TImageLinkF* TForm1::imageLinkDialog() { return MadeOnce(imageLinkDialog_, editor, this); }
+TRunLineF* TForm1::runLineDialog() { return MadeOnce(runLineDialog_, editor, this); }
+TAboutF* TForm1::aboutDialog() { return MadeOnce(aboutDialog_, static_cast<QWidget*>(this)); }
+TFinishF* TForm1::convertDialog() { return MadeOnce(convertDialog_, editor, static_cast<QWidget*>(this)); }
+
+void TForm1::ConnectDialogs()
 {
     const MenuActions& a = menuActions;
-    linkDialog = new TLinkF(editor, this);
-    imageDialog = new TImageF(editor, this);
-    sizedImageDialog = new TImageWidthF(editor, this);
-    imageLinkDialog = new TImageLinkF(editor, this);
-    runLineDialog = new TRunLineF(editor, this);
-    aboutDialog = new TAboutF(this);
-    aboutDialog->ConnectHelpMenu(a.makerSite, a.about);
-    connect(preview, &PreviewSplitter::mail, aboutDialog, [this](const QUrl& url) { aboutDialog->OpenOrReport(url, this); });
-    convertDialog = new TFinishF(editor, a.convert, this);
+    connect(a.about, &QAction::triggered, this, [this] { aboutDialog()->ShowBox(); });
+    connect(a.makerSite, &QAction::triggered, this, [this] { aboutDialog()->OpenMakerSite(); });
+    connect(preview, &PreviewSplitter::mail, this, [this](const QUrl& url) { aboutDialog()->OpenOrReport(url, this); });
+    connect(a.convert, &QAction::triggered, this, [this] { convertDialog()->Convert(); });
     insertCommands = new InsertCommands(this, editor,
-                                        {linkDialog, imageDialog, sizedImageDialog, imageLinkDialog, runLineDialog},
+                                        {[this] { return linkDialog(); }, [this] { return imageDialog(); },
+                                         [this] { return sizedImageDialog(); }, [this] { return imageLinkDialog(); },
+                                         [this] { return runLineDialog(); }},
                                         {.link = {a.insertLink, a.useAsLink},
                                          .image = a.insertImage,
                                          .sizedImage = a.insertSizedImage,

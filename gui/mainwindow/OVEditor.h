@@ -69,13 +69,15 @@ public:
     QMenu* contextMenu = nullptr;
     MenuActions menuActions;
 
-    TLinkF* linkDialog = nullptr;
-    TImageF* imageDialog = nullptr;
-    TImageWidthF* sizedImageDialog = nullptr;
-    TImageLinkF* imageLinkDialog = nullptr;
-    TRunLineF* runLineDialog = nullptr;
-    TAboutF* aboutDialog = nullptr;
-    TFinishF* convertDialog = nullptr;
+    // The dialogs, each made the first time it is wanted and kept as long as the window: made
+    // while the window starts, they would hold its first paint back by several milliseconds.
+    TLinkF* linkDialog();
+    TImageF* imageDialog();
+    TImageWidthF* sizedImageDialog();
+    TImageLinkF* imageLinkDialog();
+    TRunLineF* runLineDialog();
+    TAboutF* aboutDialog();
+    TFinishF* convertDialog();
 
     InsertCommands* insertCommands = nullptr;
     DocumentCommands* documents = nullptr;
@@ -90,7 +92,7 @@ private:
     void BuildPages();
     void BuildStatusBar();
     void NameParts();
-    void CreateDialogs();
+    void ConnectDialogs();
     void ConnectCommands();
     void StartUp();
     void ApplySettings();
@@ -107,6 +109,13 @@ private:
     SettingsCommands* settingsCommands_ = nullptr;
     SpellCheck* spellCheck_ = nullptr;
     Recovery* recovery_ = nullptr;
+    TLinkF* linkDialog_ = nullptr;
+    TImageF* imageDialog_ = nullptr;
+    TImageWidthF* sizedImageDialog_ = nullptr;
+    TImageLinkF* imageLinkDialog_ = nullptr;
+    TRunLineF* runLineDialog_ = nullptr;
+    TAboutF* aboutDialog_ = nullptr;
+    TFinishF* convertDialog_ = nullptr;
     QString settingsFolder_;
     std::optional<QSize> outerSize_; // wanted until the frame is known
 };

@@ -82,10 +82,10 @@ InsertCommands::InsertCommands(QWidget* window, TMemo* memo, const InsertDialogs
         connect(item, &QAction::triggered, this, &InsertCommands::OnEditTag);
 }
 
-void InsertCommands::OpenOn(const QList<QAction*>& items, FixedDialog* dialog)
+void InsertCommands::OpenOn(const QList<QAction*>& items, const std::function<FixedDialog*()>& dialog)
 {
     for (QAction* item : items)
-        connect(item, &QAction::triggered, dialog, &FixedDialog::Execute);
+        connect(item, &QAction::triggered, this, [dialog] { dialog()->Execute(); });
 }
 
 // A one-line prompt starting at `value`. It is made wide enough for a frame to show its whole
@@ -151,16 +151,16 @@ bool InsertCommands::Reopen(std::u16string_view text, const ov::MarkupPiece& tag
         if (prompt.kind == tag.kind)
             return Prompt(prompt, QString::fromStdU16String(ov::FieldText(text, tag.fields[std::size_t(prompt.field)])));
     }
-    FixedDialog* dialog = nullptr;
+    const std::function<FixedDialog*()>* dialog = nullptr;
     switch (tag.kind) {
-    case ov::PieceKind::Link: dialog = dialogs_.link; break;
-    case ov::PieceKind::Image: dialog = dialogs_.image; break;
-    case ov::PieceKind::SizedImage: dialog = dialogs_.sizedImage; break;
-    case ov::PieceKind::ImageLink: dialog = dialogs_.imageLink; break;
-    case ov::PieceKind::RunningLine: dialog = dialogs_.runLine; break;
+    case ov::PieceKind::Link: dialog = &dialogs_.link; break;
+    case ov::PieceKind::Image: dialog = &dialogs_.image; break;
+    case ov::PieceKind::SizedImage: dialog = &dialogs_.sizedImage; break;
+    case ov::PieceKind::ImageLink: dialog = &dialogs_.imageLink; break;
+    case ov::PieceKind::RunningLine: dialog = &dialogs_.runLine; break;
     default: return false;
     }
-    return dialog->ExecuteOn(text, tag) == QDialog::Accepted;
+    return (*dialog)()->ExecuteOn(text, tag) == QDialog::Accepted;
 }
 
 void InsertCommands::Tell(const QString& message)

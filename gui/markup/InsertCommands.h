@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,13 @@ namespace ov {
 struct MarkupPiece;
 }
 
+// Each gives its dialog, made the first time it is asked for.
 struct InsertDialogs {
-    FixedDialog* link;
-    FixedDialog* image;
-    FixedDialog* sizedImage;
-    FixedDialog* imageLink;
-    FixedDialog* runLine;
+    std::function<FixedDialog*()> link;
+    std::function<FixedDialog*()> image;
+    std::function<FixedDialog*()> sizedImage;
+    std::function<FixedDialog*()> imageLink;
+    std::function<FixedDialog*()> runLine;
 };
 
 // The items of each command; those in lists stand in both the main and the context menu.
@@ -58,7 +60,7 @@ public:
     void OnEditTag();
 
 private:
-    void OpenOn(const QList<QAction*>& items, FixedDialog* dialog);
+    void OpenOn(const QList<QAction*>& items, const std::function<FixedDialog*()>& dialog);
     bool Prompt(const PromptEntry& prompt, const QString& value);
     bool Reopen(std::u16string_view text, const ov::MarkupPiece& tag);
     void Tell(const QString& message);

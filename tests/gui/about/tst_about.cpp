@@ -56,7 +56,7 @@ private:
 void TestAbout::initTestCase()
 {
     form_ = std::make_unique<TForm1>(QUrl(u"about:blank"_s));
-    about_ = form_->aboutDialog;
+    about_ = form_->aboutDialog();
     about_->setOpener([this](const QUrl& url, const std::function<void(bool)>& done) {
         opened_ += url;
         done(openerSucceeds_);
@@ -211,7 +211,7 @@ void TestAbout::linksAreReachedWithTabAndFollowedWithSpace()
 {
     FreshForm fresh;
     QVERIFY(QTest::qWaitForWindowActive(fresh.form.get()));
-    TAboutF* about = fresh.form->aboutDialog;
+    TAboutF* about = fresh.form->aboutDialog();
     about->setOpener([this](const QUrl& url, const std::function<void(bool)>& done) {
         opened_ += url;
         done(true);

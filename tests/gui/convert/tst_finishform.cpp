@@ -33,8 +33,7 @@ struct Editor {
     }
     QWidget window;
     TMemo* memo = new TMemo(&window);
-    QAction* convert = new QAction(&window);
-    TFinishF* dialog = new TFinishF(memo, convert, &window);
+    TFinishF* dialog = new TFinishF(memo, &window);
 };
 
 enum class Then { PressOk, Close };
@@ -53,7 +52,7 @@ QString Convert(Editor& editor, Then then)
         else
             dialog->close();
     });
-    editor.convert->trigger(); // the Convert item, wired by the dialog itself
+    dialog->Convert();
     return shown;
 }
 
@@ -337,7 +336,7 @@ void TestFinishForm::boxActsAsTheLineEditDid()
     BoxState got;
     for (int i = 0; i < conversions; ++i)
         got = Play(editor.dialog, editor.dialog->resultBox, i + 1 == conversions ? events : QTestEventList(),
-                   [&] { editor.convert->trigger(); });
+                   [&] { editor.dialog->Convert(); });
     QVERIFY(expected.focused);
     QCOMPARE(got, expected);
 }
@@ -355,12 +354,12 @@ void TestFinishForm::f2AfterTypingThenEditAndOk()
     QTest::keyClick(form.editor, Qt::Key_Return);
     for (QChar c : u"Ёлка"_s) // keys of a Russian layout: the text is what they type
         QTest::sendKeyEvent(QTest::Click, form.editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    const BoxState state = Play(form.convertDialog, form.convertDialog->resultBox,
+    const BoxState state = Play(form.convertDialog(), form.convertDialog()->resultBox,
                                 Keys({{Qt::Key_Left, None}}) + Typed(u"x"_s) + Keys({{Qt::Key_Return, None}}),
                                 [&] { QTest::keyClick(form.editor, Qt::Key_F2); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"^b^Ёлкxа"_s);
-    QCOMPARE(form.convertDialog->resultBox->text(), u"^b^Ёлкxа"_s);
+    QCOMPARE(form.convertDialog()->resultBox->text(), u"^b^Ёлкxа"_s);
 }
 
 void TestFinishForm::enterInTheBoxPressesOk()
@@ -371,11 +370,11 @@ void TestFinishForm::enterInTheBoxPressesOk()
     editor.memo->setPlainText(u"abc\ndef"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
     const BoxState state = Play(editor.dialog, editor.dialog->resultBox, Keys({{Qt::Key_Escape, None}}),
-                                [&] { editor.convert->trigger(); });
+                                [&] { editor.dialog->Convert(); });
     QVERIFY(state.focused);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     Play(editor.dialog, editor.dialog->resultBox, Keys({{Qt::Key_Enter, None}}),
-         [&] { editor.convert->trigger(); });
+         [&] { editor.dialog->Convert(); });
     QCOMPARE(QGuiApplication::clipboard()->text(), u"abcdefabcdef"_s);
 }
 
@@ -430,7 +429,7 @@ void TestFinishForm::caretBlinkRepaintsOnlyTheCaret()
         box->removeEventFilter(&spy);
         editor.dialog->close();
     });
-    editor.convert->trigger();
+    editor.dialog->Convert();
     QVERIFY(spy.rects.size() >= 2);
     for (const QRect& rect : spy.rects)
         QVERIFY2(rect.width() <= 8, qPrintable(u"repainted %1 pixels wide"_s.arg(rect.width())));

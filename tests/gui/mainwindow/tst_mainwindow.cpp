@@ -526,8 +526,8 @@ void TestMainWindow::shortcutsComeAfterTheKeysBeforeThem()
     QString joined;
     QTimer modalWatch;
     modalWatch.callOnTimeout(this, [&] {
-        if (QApplication::activeModalWidget() == form.convertDialog) {
-            joined = form.convertDialog->resultBox->text();
+        if (QApplication::activeModalWidget() == form.convertDialog()) {
+            joined = form.convertDialog()->resultBox->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     });

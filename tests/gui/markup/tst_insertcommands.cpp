@@ -402,7 +402,7 @@ void TestInsertCommands::fieldsPersistButTheTitle()
 
 void TestInsertCommands::radioButtonsPutTheirPrefix()
 {
-    TLinkF* link = form_->linkDialog;
+    TLinkF* link = form_->linkDialog();
     link->show();
     Type(link->EditLink, u"http://typed.example"_s);
     QTest::mouseClick(link->RadioButton2, Qt::LeftButton, {}, QPoint(5, link->RadioButton2->height() / 2));
@@ -501,7 +501,7 @@ void TestInsertCommands::colourCommandRemembersItsColour()
 
 void TestInsertCommands::otherColoursOpensTheColourDialog()
 {
-    TRunLineF* runLine = form_->runLineDialog;
+    TRunLineF* runLine = form_->runLineDialog();
     runLine->show();
     QColor opened;
     QVERIFY(DriveModal([&] { QVERIFY(PickFromPalette(runLine->ColText, u"Другие цвета"_s)); },
@@ -525,7 +525,7 @@ void TestInsertCommands::schemeColourFollowsTheDesktop()
     QPalette scheme = original;
     scheme.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
     QApplication::setPalette(scheme);
-    TRunLineF* runLine = form_->runLineDialog;
+    TRunLineF* runLine = form_->runLineDialog();
     runLine->show();
     QVERIFY(PickFromPalette(runLine->ColText, u"Текст окна"_s));
     QCOMPARE(runLine->RGBToHTML1, u"123456"_s);
@@ -539,7 +539,7 @@ void TestInsertCommands::schemeColourFollowsTheDesktop()
 
 void TestInsertCommands::buttonShowsItsColour()
 {
-    TRunLineF* runLine = form_->runLineDialog;
+    TRunLineF* runLine = form_->runLineDialog();
     runLine->show();
     QCOMPARE(PixelsOf(runLine->ColBg, QColor(255, 0, 0)), 0);
     QVERIFY(PickFromPalette(runLine->ColBg, u"FF0000"_s));

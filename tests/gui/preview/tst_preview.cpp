@@ -232,7 +232,7 @@ void TestPreview::mailtoLinkGoesToTheMailProgram()
     auto fresh = StartTyping();
     TForm1& form = *fresh->form;
     QList<QUrl> opened;
-    form.aboutDialog->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
+    form.aboutDialog()->setOpener([&opened, taken](const QUrl& url, const std::function<void(bool)>& done) {
         opened += url;
         done(taken);
     });
