@@ -4,7 +4,7 @@
 // yardstick, linked with Qt's widgets alone as such a program would be. A file name opens that
 // document before the first paint, in either window (the bare one decodes it the same way).
 // Settings go to a folder of the run's own. Under Xvfb, for example:
-//   farm-bench -n 9 --vs build-rel/bench/bench_startup_bare -- build-rel/bench/bench_startup
+//   hyperfine -N -w 2 -r 15 build-rel/bench/bench_startup_bare build-rel/bench/bench_startup
 // With --memory first, the window instead waits three seconds after its first paint, for the work
 // that follows opening (the markup check), then prints the process's proportional set size.
 

@@ -15,7 +15,7 @@ for use in "$@"; do
                          shared-mime-info dpkg-dev hunspell-ru hunspell-en-us clang libclang-rt-14-dev lld) ;;
         run) packages+=(xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n hunspell-ru hunspell-en-us) ;;
         package) packages+=(dpkg-dev) ;;
-        bench) packages+=(libbenchmark-dev hunspell-ru hunspell-en-us) ;;
+        bench) packages+=(libbenchmark-dev hunspell-ru hunspell-en-us hyperfine) ;;
         fuzz) packages+=(clang libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown use '$use' (test, run, package, bench, fuzz)" >&2; exit 2 ;;
     esac
