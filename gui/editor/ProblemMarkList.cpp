@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -65,12 +66,32 @@ QList<ShownBlock> ShownPart::Blocks() const
     return blocks;
 }
 
-void ProblemMarkList::Set(QList<ProblemMark> marks)
+std::optional<MarkChange> ProblemMarkList::Set(QList<ProblemMark> marks)
 {
+    if (!std::is_sorted(marks.cbegin(), marks.cend(), BeginsBefore))
+        std::stable_sort(marks.begin(), marks.end(), BeginsBefore);
+    const std::optional<MarkChange> change = Difference(marks_, marks);
     marks_ = std::move(marks);
-    if (!std::is_sorted(marks_.cbegin(), marks_.cend(), BeginsBefore))
-        std::stable_sort(marks_.begin(), marks_.end(), BeginsBefore);
     NoteReach();
+    return change;
+}
+
+// Both lists in order of their beginnings: what lies between the marks they share at either end.
+std::optional<MarkChange> ProblemMarkList::Difference(const QList<ProblemMark>& before, const QList<ProblemMark>& after)
+{
+    const auto [oldFirst, newFirst] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    if (oldFirst == before.end() && newFirst == after.end())
+        return std::nullopt;
+    const auto [oldLast, newLast] = std::mismatch(before.rbegin(), std::make_reverse_iterator(oldFirst), after.rbegin(),
+                                                  std::make_reverse_iterator(newFirst));
+    MarkChange change{INT_MAX, 0};
+    const auto widen = [&change](const ProblemMark& mark) {
+        change.begin = std::min(change.begin, mark.begin);
+        change.end = std::max(change.end, mark.end);
+    };
+    std::for_each(oldFirst, oldLast.base(), widen);
+    std::for_each(newFirst, newLast.base(), widen);
+    return change;
 }
 
 void ProblemMarkList::NoteReach()
@@ -99,10 +120,10 @@ std::span<const ProblemMark> ProblemMarkList::Near(const QList<ShownBlock>& show
 
 // Marks after an edit move with the text; a mark that the edit changes inside is dropped until
 // the marks are set again, since what is wrong there may have changed.
-void ProblemMarkList::Move(int from, int removed, int added)
+bool ProblemMarkList::Move(int from, int removed, int added)
 {
     const int delta = added - removed;
-    marks_.removeIf([&](const ProblemMark& mark) {
+    const qsizetype dropped = marks_.removeIf([&](const ProblemMark& mark) {
         return mark.begin < from + removed && from < mark.end && (removed > 0 || from > mark.begin);
     });
     for (ProblemMark& mark : marks_) {
@@ -112,6 +133,7 @@ void ProblemMarkList::Move(int from, int removed, int added)
         }
     }
     NoteReach();
+    return dropped > 0;
 }
 
 void ProblemMarkList::Paint(QPainter& painter, const QRectF& clip, const QList<ShownBlock>& shown) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextBlock>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct ProblemMark {
     int begin;
     int end;
     QString message;
+
+    bool operator==(const ProblemMark&) const = default;
+};
+
+// The text from `begin` to `end` holds every mark that one list has and another has not.
+struct MarkChange {
+    int begin;
+    int end;
 };
 
 // A block the editor shows and where it stands, in the viewport's coordinates.
@@ -44,11 +53,13 @@ public:
 
     explicit ProblemMarkList(QRgb colour = ProblemColour) : colour_(colour) {}
 
-    void Set(QList<ProblemMark> marks);
+    // Where the new marks differ from those set before; nothing when they are the same.
+    std::optional<MarkChange> Set(QList<ProblemMark> marks);
     const QList<ProblemMark>& List() const { return marks_; }
 
-    // Follows an edit of the text: `removed` characters at `from` became `added` ones.
-    void Move(int from, int removed, int added);
+    // Follows an edit of the text: `removed` characters at `from` became `added` ones. Tells
+    // whether a mark the edit touched was dropped.
+    bool Move(int from, int removed, int added);
 
     // `shown` is what ShownPart::Blocks gives, found once for both lists of a paint.
     void Paint(QPainter& painter, const QRectF& clip, const QList<ShownBlock>& shown) const;
@@ -56,6 +67,7 @@ public:
     QString MessagesAt(QPointF point, const QList<ShownBlock>& shown) const;
 
 private:
+    static std::optional<MarkChange> Difference(const QList<ProblemMark>& before, const QList<ProblemMark>& after);
     // Notes how far the marks reach, for Near.
     void NoteReach();
     // The marks that may reach into the shown blocks, found without walking the others: a paint

@@ -69,8 +69,10 @@ TMemo::TMemo(QWidget* parent)
     });
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedRows_.EditedAt(document()->findBlock(from).blockNumber());
-        marks_.Move(from, removed, added);
-        spellingMarks_.Move(from, removed, added);
+        // A dropped mark may have reached over lines the edit left alone.
+        const bool dropped = marks_.Move(from, removed, added);
+        if (spellingMarks_.Move(from, removed, added) || dropped)
+            RepaintAll();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         UpdateCaretStatus();
@@ -425,14 +427,28 @@ void TMemo::paintEvent(QPaintEvent* e)
 
 void TMemo::SetProblemMarks(QList<ProblemMark> marks)
 {
-    marks_.Set(std::move(marks));
-    RepaintAll();
+    RepaintShownLines(marks_.Set(std::move(marks)));
 }
 
 void TMemo::SetSpellingMarks(QList<ProblemMark> marks)
 {
-    spellingMarks_.Set(std::move(marks));
-    RepaintAll();
+    RepaintShownLines(spellingMarks_.Set(std::move(marks)));
+}
+
+// Only the shown lines whose marks changed are repainted: a paint of the whole view takes longer
+// than any other turn of the work after a pause in typing, and a check usually finds what is
+// marked already, or a new mark on the line being typed.
+void TMemo::RepaintShownLines(std::optional<MarkChange> change)
+{
+    if (!change)
+        return;
+    QRegion changed;
+    for (const auto& [block, box] : ShownBlocks()) {
+        if (block.position() <= change->end && change->begin < block.position() + block.length())
+            changed += box.toAlignedRect();
+    }
+    if (!changed.isEmpty())
+        viewport()->update(changed);
 }
 
 QList<ShownBlock> TMemo::ShownBlocks() const

@@ -124,6 +124,7 @@ private:
     void PassOn(QKeyEvent* e, Qt::KeyboardModifiers modifiers, const QString& text);
     void ApplyPalette();
     QList<ShownBlock> ShownBlocks() const;
+    void RepaintShownLines(std::optional<MarkChange> change);
 
     // Made before the editor connects its own handlers, so it hears of every change first.
     DocumentMirror mirror_{document()};

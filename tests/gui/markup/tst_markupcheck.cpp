@@ -34,6 +34,33 @@ int MarkPixels(const QImage& image, const QRect& area)
     return count;
 }
 
+// What a widget has painted since the spy was made.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    const QRegion& Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion painted_;
+};
+
+// Twenty lines of plain text after `first`.
+QString LinesAfter(const QString& first)
+{
+    QString text = first;
+    for (int line = 2; line <= 21; ++line)
+        text += u"\nстрока %1"_s.arg(line);
+    return text;
+}
+
 QString Marks(const TMemo& memo)
 {
     QStringList parts;
@@ -58,6 +85,8 @@ private slots:
     void marksAtTheEndOfALongPage_data();
     void marksAtTheEndOfALongPage();
     void marksFollowTyping();
+    void aMarkThatGoesIsErasedFromEveryLine();
+    void marksFoundAgainRepaintNothing();
     void nextProblemCyclesWithF8();
     void nextProblemWithNoneSaysSo();
     void panelsStayBesideTheMessage();
@@ -68,6 +97,7 @@ private:
     QString Count() const { return form_->statusPanels->panelText(3); }
     QImage Grab();
     QRect Box(int from, int to) const;
+    QRect Line(int number) const;
 
     std::unique_ptr<FreshForm> fresh_;
     TForm1* form_ = nullptr;
@@ -115,6 +145,14 @@ QRect TestMarkupCheck::Box(int from, int to) const
     cursor.setPosition(to);
     const QRect last = memo_->cursorRect(cursor);
     return QRect(QPoint(first.left() + 1, first.top()), QPoint(last.left() - 2, first.bottom() + 2));
+}
+
+// The whole display row of line `number` (from 1), in viewport pixels.
+QRect TestMarkupCheck::Line(int number) const
+{
+    const QTextBlock block = memo_->document()->findBlockByNumber(number - 1);
+    const QRect row = Box(block.position(), block.position() + 1);
+    return QRect(0, row.top(), memo_->viewport()->width(), row.height());
 }
 
 void TestMarkupCheck::marksAndCount_data()
@@ -259,6 +297,37 @@ void TestMarkupCheck::marksFollowTyping()
     QTRY_COMPARE(Count(), QString());
     QCOMPARE(memo_->toPlainText(), u"ab^jpg5^Дом^ ^f7^"_s);
     QCOMPARE(Marks(*memo_), QString());
+}
+
+// A link left open marks everything after it; closed on its own line, the mark is erased from the
+// lines below too, though nothing was typed there.
+void TestMarkupCheck::aMarkThatGoesIsErasedFromEveryLine()
+{
+    SetText(LinesAfter(u"^url^http://a.b^Text"_s));
+    QCOMPARE(Count(), u"1 ош."_s);
+    QVERIFY(MarkPixels(Grab(), Line(5)) > 10);
+    PaintSpy spy(memo_->viewport());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_AsciiCircum, Qt::ShiftModifier);
+    QTRY_COMPARE(Count(), QString());
+    QTRY_VERIFY(spy.Painted().contains(Line(5).center()));
+    QCOMPARE(MarkPixels(Grab(), Line(5)), 0);
+}
+
+// Typing far from a broken tag repaints the typed line, and the check that finds the tag again
+// leaves the tag's line alone.
+void TestMarkupCheck::marksFoundAgainRepaintNothing()
+{
+    SetText(LinesAfter(u"^jpg^Дом^"_s));
+    QCOMPARE(Count(), u"1 ош."_s);
+    for (int line = 1; line < 12; ++line)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    PaintSpy spy(memo_->viewport());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QTest::qWait(10 * ShortDelays.markupCheckMs);
+    QCOMPARE(Count(), u"1 ош."_s);
+    QVERIFY(spy.Painted().contains(Line(12).center()));
+    QVERIFY(!spy.Painted().intersects(Box(3, 9)));
 }
 
 // F8 from the start goes through the problems in order, each selected with its message in the
