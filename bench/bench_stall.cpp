@@ -1,6 +1,7 @@
-// The longest time the event loop stands still in the seconds after one keystroke on a large
-// document: in the main window, where the work that waits for a pause in typing runs (markup
-// check, recovery copy), against a bare QPlainTextEdit holding the same text, in the same run.
+// The longest time the event loop stands still as one keystroke on a large document is handled
+// and in the seconds after it: in the main window, where the work that waits for a pause in typing
+// runs (markup check, recovery copy, spelling check), against a bare QPlainTextEdit holding the
+// same text, in the same run.
 // Also prints the longest stand-still in the seconds after the file is opened.
 // Argument: the document size in MB (default 50).
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,13 +43,16 @@ double LongestStallMs(int ms)
     return double(longest) / 1e6;
 }
 
-// The longest stall after each of three keystrokes on `edit`, the largest of the three.
+// The longest stall after each of three keystrokes on `edit`, the key's own handling counted as
+// the turn it takes when a user's key comes, the largest of the three.
 double StallAfterKeys(QWidget* edit)
 {
     double longest = 0;
     for (int round = 0; round < 3; ++round) {
+        QElapsedTimer key;
+        key.start();
         QTest::keyClick(edit, Qt::Key_A);
-        longest = std::max(longest, LongestStallMs(4000));
+        longest = std::max({longest, double(key.nsecsElapsed()) / 1e6, LongestStallMs(4000)});
     }
     return longest;
 }

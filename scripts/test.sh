@@ -28,6 +28,7 @@ phase "the plain build"
 mkdir -p build-asan
 nice -n 19 bash scripts/build.sh build-asan -DOV_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DOV_CORE_OPTIMISE=-O1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
     -DOV_UNITY=OFF \
     >build-asan/build.log 2>&1 &
 asan_build=$!

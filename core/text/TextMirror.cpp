@@ -27,6 +27,34 @@ void TextMirror::Replace(std::size_t from, std::size_t removed, std::u16string_v
     gapStart_ += added.size();
 }
 
+void TextMirror::Assign(std::initializer_list<std::u16string_view> pieces, std::size_t roomAt)
+{
+    std::size_t size = 0;
+    for (std::u16string_view piece : pieces)
+        size += piece.size();
+    const std::size_t capacity = size + RoomFor(size);
+    if (capacity_ < size + MinimumRoom || capacity_ > 4 * capacity) {
+        buffer_ = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        capacity_ = capacity;
+    }
+    gapStart_ = std::min(roomAt, size);
+    gapEnd_ = capacity_ - (size - gapStart_);
+    char16_t* const room = buffer_.get() + gapStart_;
+    char16_t* to = buffer_.get(); // where the next character goes
+    for (std::u16string_view piece : pieces) {
+        if (to <= room) {
+            const std::size_t before = std::min(piece.size(), std::size_t(room - to));
+            MoveChars(to, piece.data(), before);
+            piece.remove_prefix(before);
+            to += before;
+            if (to == room)
+                to = buffer_.get() + gapEnd_;
+        }
+        MoveChars(to, piece.data(), piece.size());
+        to += piece.size();
+    }
+}
+
 std::u16string_view TextMirror::View()
 {
     if (gapStart_ < Size() - gapStart_) {
@@ -92,7 +120,7 @@ void TextMirror::Reserve(std::size_t room)
     const bool tooLarge = capacity_ > 4 * needed + 4 * MinimumRoom;
     if (!tooSmall && !tooLarge)
         return;
-    const std::size_t capacity = needed + std::clamp(needed / 8, MinimumRoom, MaximumRoom);
+    const std::size_t capacity = needed + RoomFor(needed);
     auto buffer = std::make_unique_for_overwrite<char16_t[]>(capacity);
     const std::size_t after = capacity_ - gapEnd_;
     MoveChars(buffer.get(), buffer_.get(), gapStart_);
@@ -100,6 +128,11 @@ void TextMirror::Reserve(std::size_t room)
     buffer_ = std::move(buffer);
     capacity_ = capacity;
     gapEnd_ = capacity - after;
+}
+
+std::size_t TextMirror::RoomFor(std::size_t size)
+{
+    return std::clamp(size / 8, MinimumRoom, MaximumRoom);
 }
 
 } // namespace ov

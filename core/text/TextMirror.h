@@ -4,6 +4,7 @@
 // and the whole text can still be read in one piece.
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ public:
 
     // Replaces the `removed` characters at `from` by `added`; from + removed <= Size().
     void Replace(std::size_t from, std::size_t removed, std::u16string_view added);
+
+    // Makes the text `pieces`, one after another, with the free room at `roomAt` (at most their
+    // length), where the next edit is expected: an edit there moves no character.
+    void Assign(std::initializer_list<std::u16string_view> pieces, std::size_t roomAt);
+    // Where the free room stands, as a position in the text.
+    std::size_t RoomAt() const { return gapStart_; }
 
     // The whole text in one piece: the free room is moved to the nearer end first, so only the
     // characters on the shorter side of the last edit move (none after typing at either end).
@@ -32,6 +39,7 @@ private:
     void Remove(std::size_t from, std::size_t removed);
     void MoveGapTo(std::size_t position);
     void Reserve(std::size_t room);
+    static std::size_t RoomFor(std::size_t size);
 
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t capacity_ = 0;

@@ -111,12 +111,12 @@ void DocumentMirror::Reset()
     listener_.reset();
 }
 
+// The free room goes at the start of the text, where a text set anew has its caret: the first key
+// typed into a large page that was just opened then moves none of it.
 void DocumentMirror::Rebuild()
 {
     ++rebuilds_;
     stale_ = false;
     const QString text = document_ ? document_->toRawText() : QString();
-    mirror_.Replace(0, mirror_.Size(), Utf16(text));
-    if (document_)
-        mirror_.Replace(mirror_.Size(), 0, u"\u2029");
+    mirror_.Assign({Utf16(text), document_ ? u"\u2029" : u""}, 0);
 }

@@ -14,6 +14,7 @@ namespace {
 // One edit: the characters [from, from + removed) become `added`.
 using Edit = std::tuple<std::size_t, std::size_t, std::u16string>;
 using Edits = std::vector<Edit>;
+using Pieces = std::vector<std::u16string>;
 
 // A text of `size` characters that tells its positions apart.
 std::u16string Sample(std::size_t size)
@@ -27,12 +28,15 @@ std::u16string Sample(std::size_t size)
 } // namespace
 
 Q_DECLARE_METATYPE(Edits)
+Q_DECLARE_METATYPE(Pieces)
 
 class TestTextMirror : public QObject {
     Q_OBJECT
 private slots:
     void editsGiveTheText_data();
     void editsGiveTheText();
+    void assignedTextHasItsRoomWhereAsked_data();
+    void assignedTextHasItsRoomWhereAsked();
     void randomEditsMatchAString();
     void freeRoomStaysSmall();
 };
@@ -74,8 +78,46 @@ void TestTextMirror::editsGiveTheText()
     QCOMPARE(QString::fromStdU16String(std::u16string(mirror.View())), text);
 }
 
+void TestTextMirror::assignedTextHasItsRoomWhereAsked_data()
+{
+    QTest::addColumn<Pieces>("pieces");
+    QTest::addColumn<int>("roomAt");
+    QTest::addColumn<int>("expectedRoom");
+    QTest::newRow("nothing") << Pieces{} << 0 << 0;
+    QTest::newRow("at the start, a separator after the text") << Pieces{u"abc", u"\u2029"} << 0 << 0;
+    QTest::newRow("inside the first piece") << Pieces{u"abcdef", u"X"} << 3 << 3;
+    QTest::newRow("between the pieces") << Pieces{u"abc", u"def"} << 3 << 3;
+    QTest::newRow("inside the last piece") << Pieces{u"abc", u"", u"defg"} << 5 << 5;
+    QTest::newRow("at the end") << Pieces{u"abc", u"def"} << 6 << 6;
+    QTest::newRow("asked past the end") << Pieces{u"ab"} << 9 << 2;
+}
+
+// Over a text of its own, so that its buffer is used again; an edit at the room moves nothing.
+void TestTextMirror::assignedTextHasItsRoomWhereAsked()
+{
+    QFETCH(Pieces, pieces);
+    QFETCH(int, roomAt);
+    QFETCH(int, expectedRoom);
+    ov::TextMirror mirror;
+    mirror.Replace(0, 0, Sample(100));
+    std::u16string expected;
+    for (const std::u16string& piece : pieces)
+        expected += piece;
+    switch (pieces.size()) {
+    case 0: mirror.Assign({}, std::size_t(roomAt)); break;
+    case 1: mirror.Assign({pieces[0]}, std::size_t(roomAt)); break;
+    case 2: mirror.Assign({pieces[0], pieces[1]}, std::size_t(roomAt)); break;
+    default: mirror.Assign({pieces[0], pieces[1], pieces[2]}, std::size_t(roomAt)); break;
+    }
+    QCOMPARE(mirror.RoomAt(), std::size_t(expectedRoom));
+    QVERIFY(mirror.Text(0, mirror.Size()) == expected);
+    mirror.Replace(std::size_t(expectedRoom), 0, u"Z");
+    QCOMPARE(mirror.RoomAt(), std::size_t(expectedRoom) + 1);
+    QVERIFY(mirror.View() == expected.insert(std::size_t(expectedRoom), u"Z"));
+}
+
 // Edits of every kind and size, some far larger than the free room, read back now and then, and
-// the text each removes read before it.
+// the text each removes read before it; now and then the whole text is set anew, its room anywhere.
 void TestTextMirror::randomEditsMatchAString()
 {
     std::mt19937 random(15);
@@ -85,6 +127,13 @@ void TestTextMirror::randomEditsMatchAString()
         const std::size_t from = std::uniform_int_distribution<std::size_t>(0, expected.size())(random);
         const std::size_t removed
             = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(expected.size() - from, 40))(random);
+        if (random() % 1000 == 0) {
+            expected = Sample(std::uniform_int_distribution<std::size_t>(0, 30000)(random));
+            const std::size_t half = expected.size() / 2;
+            mirror.Assign({std::u16string_view(expected).substr(0, half), std::u16string_view(expected).substr(half)},
+                          std::uniform_int_distribution<std::size_t>(0, expected.size())(random));
+            continue;
+        }
         const bool large = random() % 500 == 0;
         const std::u16string added
             = Sample(std::uniform_int_distribution<std::size_t>(0, large ? 20000 : 12)(random));
