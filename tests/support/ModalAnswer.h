@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -22,11 +24,15 @@ void AnswerModal(QObject* context, const std::function<void(Dialog*)>& answer)
     timer->start(5);
 }
 
-// Picks `path` in the next file dialog.
+// Picks `path` in the next file dialog. selectFile goes to the file's folder but leaves the name
+// box alone once the box has the keyboard, and the dialog then has no file to accept and stays
+// open; so the name is also put in the box, as a user types it.
 inline void AnswerFileDialog(QObject* context, const QString& path)
 {
     AnswerModal<QFileDialog>(context, [path](QFileDialog* dialog) {
         dialog->selectFile(path);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).fileName());
         QMetaObject::invokeMethod(dialog, "accept");
     });
 }
