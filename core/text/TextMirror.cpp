@@ -57,12 +57,20 @@ void TextMirror::Assign(std::initializer_list<std::u16string_view> pieces, std::
 
 std::u16string_view TextMirror::View()
 {
-    if (gapStart_ < Size() - gapStart_) {
-        MoveGapTo(0);
+    MoveGapTo(NearerEnd());
+    if (gapStart_ == 0)
         return {buffer_.get() + gapEnd_, capacity_ - gapEnd_};
-    }
-    MoveGapTo(Size());
     return {buffer_.get(), gapStart_};
+}
+
+bool TextMirror::MoveRoomToward(std::size_t position, std::size_t most)
+{
+    position = std::min(position, Size());
+    if (position < gapStart_)
+        MoveGapTo(std::max(position, gapStart_ - std::min(most, gapStart_)));
+    else
+        MoveGapTo(std::min(position, gapStart_ + most));
+    return gapStart_ == position;
 }
 
 std::u16string TextMirror::Text(std::size_t from, std::size_t count) const

@@ -23,6 +23,10 @@ public:
     void Assign(std::initializer_list<std::u16string_view> pieces, std::size_t roomAt);
     // Where the free room stands, as a position in the text.
     std::size_t RoomAt() const { return gapStart_; }
+    // The end of the text nearer the free room, where View puts it.
+    std::size_t NearerEnd() const { return gapStart_ < Size() - gapStart_ ? 0 : Size(); }
+    // Moves the free room at most `most` characters toward `position`; true once it is there.
+    bool MoveRoomToward(std::size_t position, std::size_t most);
 
     // The whole text in one piece: the free room is moved to the nearer end first, so only the
     // characters on the shorter side of the last edit move (none after typing at either end).

@@ -129,16 +129,22 @@ void Recovery::StartCopy()
 {
     copy_ = Copy{documents_->FileName().toStdString(), ov::StampText(documents_->Stamp()), {},
                  QFile::encodeName(path_).toStdString()};
-    // Room for two bytes a character, as Cyrillic takes, made at once: a copy that grows as it
-    // goes would be moved whole each time it outgrows its room.
-    copy_->text.reserve(2 * editor_->RawText().size());
     copied_ = 0;
 }
 
 // The editor's raw text keeps no-break spaces; its paragraph separators become line feeds.
 void Recovery::CopySlice(std::size_t characters)
 {
-    const std::u16string_view text = editor_->RawText();
+    const std::optional<std::u16string_view> soon = editor_->RawTextSoon();
+    if (!soon) {
+        slice_.start();
+        return;
+    }
+    const std::u16string_view text = *soon;
+    // Room for two bytes a character, as Cyrillic takes, made at once: a copy that grows as it
+    // goes would be moved whole each time it outgrows its room.
+    if (copied_ == 0)
+        copy_->text.reserve(2 * text.size());
     const std::size_t end = ov::SliceEnd(text, copied_, characters);
     ov::AppendUtf8Lines(copy_->text, text.substr(copied_, end - copied_));
     copied_ = end;
@@ -170,6 +176,7 @@ void Recovery::KeepNow()
     slice_.stop();
     WaitForWrite();
     StartCopy();
+    editor_->RawText(); // in one piece now, so that the copy is made at once
     CopySlice(std::size_t(-1));
     WaitForWrite();
 }

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int LargeChange = 1 << 16; // characters; a shorter change is always read by itself
+constexpr std::size_t RoomSlice = 1 << 18; // characters the free room moves in a turn
+constexpr int ReadingMs = 100;             // without a read for so long, the work has read
 
 // The characters [from, from + count) of `document`. A cursor stops before the separator that
 // ends the last line, so that one, always U+2029, is added by hand.
@@ -31,6 +33,11 @@ QString Characters(QTextDocument* document, int from, int count)
 
 DocumentMirror::DocumentMirror(QTextDocument* document)
 {
+    reading_.setSingleShot(true);
+    reading_.setInterval(ReadingMs);
+    reading_.callOnTimeout(this, [this] { walking_.start(); });
+    walking_.setInterval(0);
+    walking_.callOnTimeout(this, &DocumentMirror::WalkRoomBack);
     Follow(document);
 }
 
@@ -42,6 +49,21 @@ std::u16string_view DocumentMirror::RawText(QTextDocument* document)
         Rebuild();
     const std::u16string_view text = mirror_.View();
     return text.substr(0, text.empty() ? 0 : text.size() - 1);
+}
+
+std::optional<std::u16string_view> DocumentMirror::RawTextSoon(QTextDocument* document)
+{
+    walking_.stop();
+    reading_.start();
+    if (document == document_ && !stale_ && !mirror_.MoveRoomToward(mirror_.NearerEnd(), RoomSlice))
+        return std::nullopt;
+    return RawText(document);
+}
+
+void DocumentMirror::WalkRoomBack()
+{
+    if (mirror_.MoveRoomToward(editsAt_, RoomSlice))
+        walking_.stop();
 }
 
 void DocumentMirror::Listen(Listener listener)

@@ -8,9 +8,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,17 @@ public:
     // every other character as they are. Following another document than the last one starts
     // from that document's present text. Valid until the document changes.
     std::u16string_view RawText(QTextDocument* document);
+
+    // For work in the background: the text as RawText gives it, when that moves little of the copy
+    // now. Otherwise the copy's free room moves a slice toward the nearer end of the text and
+    // nothing is given; the work asks again on a later turn of the event loop, so that none of its
+    // turns moves a large text whole. Once the work has read, the room walks back, a slice a turn,
+    // to where edits are expected.
+    std::optional<std::u16string_view> RawTextSoon(QTextDocument* document);
+    // Where the next edit is expected: the caret.
+    void ExpectEditsAt(std::size_t position) { editsAt_ = position; }
+    // Where the copy's free room stands, as a position in the text.
+    std::size_t RoomAt() const { return mirror_.RoomAt(); }
 
     // Told of each change as the copy takes it: where it was, the characters it removed (read
     // from the copy before it changes) and the characters it added. A change the copy cannot
@@ -47,6 +60,7 @@ private:
     void Rebuild();
     void Take(int from, int removed, int added, bool large);
     void Reset();
+    void WalkRoomBack();
 
     QPointer<QTextDocument> document_;
     // The document's characters in the positions its changes are reported in: the raw text
@@ -55,4 +69,7 @@ private:
     bool stale_ = true; // the copy is to be made from the whole text when next asked for
     int rebuilds_ = 0;
     Listener listener_;
+    std::size_t editsAt_ = 0;
+    QTimer reading_; // runs while the background work reads, a little longer than its pauses
+    QTimer walking_; // moves the free room back to editsAt_, a slice each turn
 };

@@ -66,6 +66,7 @@ TMemo::TMemo(QWidget* parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (editKind_ == ov::EditKind::Command)
             history_.Close();
+        mirror_.ExpectEditsAt(std::size_t(textCursor().position()));
     });
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         countedRows_.EditedAt(document()->findBlock(from).blockNumber());
@@ -155,6 +156,12 @@ std::u16string_view TMemo::RawText()
 {
     FinishTyping();
     return mirror_.RawText(document());
+}
+
+std::optional<std::u16string_view> TMemo::RawTextSoon()
+{
+    FinishTyping();
+    return mirror_.RawTextSoon(document());
 }
 
 QString TMemo::PlainText()

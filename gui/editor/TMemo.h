@@ -43,6 +43,10 @@ public:
     // that needs a string of its own takes toRawText(): copying out of this costs as much.
     // Keys still waiting to be typed go in first, so the reader sees them.
     std::u16string_view RawText();
+    // The same for work in the background, which reads in slices a turn of the event loop at a
+    // time: nothing when giving the text in one piece would hold this turn up, in which case the
+    // work asks again on a later turn (DocumentMirror::RawTextSoon).
+    std::optional<std::u16string_view> RawTextSoon();
 
     // The whole text and the selected text with '\n' between lines and every other character as
     // it is: toPlainText() would make no-break spaces plain ones. The whole text has the keys still

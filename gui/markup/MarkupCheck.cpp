@@ -67,7 +67,8 @@ void MarkupCheck::Check()
 
 void MarkupCheck::ReadSlice()
 {
-    if (chain_.Read(memo_->RawText(), SliceCharacters))
+    const std::optional<std::u16string_view> text = memo_->RawTextSoon();
+    if (text && chain_.Read(*text, SliceCharacters))
         Publish();
     else
         slice_.start();

@@ -138,29 +138,34 @@ void SpellCheck::Stop()
 // for the copy of a large page. An edit stops the copy; the pause it starts begins a new one.
 void SpellCheck::Start()
 {
-    const std::size_t size = memo_->RawText().size(); // puts in keys still waiting
+    memo_->FinishTyping(); // keys still waiting go in before the check, not during it
     pause_.stop();
     ++*latest_;
     copy_ = std::make_shared<std::u16string>();
-    copy_->reserve(size);
     CopySlice();
 }
 
 // An empty page has nothing to check, and the dictionaries are not loaded for it.
 void SpellCheck::CopySlice()
 {
-    const std::u16string_view text = memo_->RawText();
     if (!copy_)
         return;
-    copy_->append(text.substr(copy_->size(), CopySliceChars));
-    if (copy_->size() < text.size()) {
+    const std::optional<std::u16string_view> text = memo_->RawTextSoon();
+    if (!text) {
+        copying_.start();
+        return;
+    }
+    if (copy_->empty())
+        copy_->reserve(text->size());
+    copy_->append(text->substr(copy_->size(), CopySliceChars));
+    if (copy_->size() < text->size()) {
         copying_.start();
         return;
     }
     edits_.clear();
     first_ = Visible();
     const std::uint64_t number = ++*latest_;
-    if (text.empty())
+    if (text->empty())
         return;
     const SpellJob job{number, std::exchange(copy_, nullptr), first_};
     QMetaObject::invokeMethod(

@@ -37,6 +37,8 @@ private slots:
     void editsGiveTheText();
     void assignedTextHasItsRoomWhereAsked_data();
     void assignedTextHasItsRoomWhereAsked();
+    void roomMovesAtMostASlice_data();
+    void roomMovesAtMostASlice();
     void randomEditsMatchAString();
     void freeRoomStaysSmall();
 };
@@ -114,6 +116,38 @@ void TestTextMirror::assignedTextHasItsRoomWhereAsked()
     mirror.Replace(std::size_t(expectedRoom), 0, u"Z");
     QCOMPARE(mirror.RoomAt(), std::size_t(expectedRoom) + 1);
     QVERIFY(mirror.View() == expected.insert(std::size_t(expectedRoom), u"Z"));
+}
+
+void TestTextMirror::roomMovesAtMostASlice_data()
+{
+    QTest::addColumn<int>("roomAt");
+    QTest::addColumn<int>("toward");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("reached");
+    QTest::addColumn<int>("nearerEnd");
+    QTest::newRow("back, short of the goal") << 5 << 0 << 2 << 3 << 0;
+    QTest::newRow("back, to the goal") << 5 << 1 << 4 << 1 << 0;
+    QTest::newRow("on, short of the goal") << 2 << 8 << 3 << 5 << 8;
+    QTest::newRow("on, past the end asked") << 6 << 20 << 10 << 8 << 8;
+    QTest::newRow("already there") << 4 << 4 << 0 << 4 << 8;
+}
+
+// However far it moves, the text stays the same and reads the same from either side of the room.
+void TestTextMirror::roomMovesAtMostASlice()
+{
+    QFETCH(int, roomAt);
+    QFETCH(int, toward);
+    QFETCH(int, most);
+    QFETCH(int, reached);
+    QFETCH(int, nearerEnd);
+    ov::TextMirror mirror;
+    mirror.Assign({u"abcdefgh"}, std::size_t(roomAt));
+    QCOMPARE(mirror.MoveRoomToward(std::size_t(toward), std::size_t(most)), reached == std::min(toward, 8));
+    QCOMPARE(mirror.RoomAt(), std::size_t(reached));
+    QCOMPARE(mirror.NearerEnd(), std::size_t(nearerEnd));
+    QVERIFY(mirror.Text(0, 8) == u"abcdefgh");
+    QVERIFY(mirror.View() == u"abcdefgh");
+    QCOMPARE(mirror.RoomAt(), std::size_t(nearerEnd));
 }
 
 // Edits of every kind and size, some far larger than the free room, read back now and then, and

@@ -139,6 +139,7 @@ private slots:
     void followsRandomEdits();
     void followsLongChanges();
     void followsAnotherDocument();
+    void backgroundReadsMoveTheRoomInSlices();
 };
 
 void TestMemoRawText::startsAsTheDocument_data()
@@ -216,6 +217,31 @@ void TestMemoRawText::followsAnotherDocument()
     QCOMPARE(Shown(memo.RawText()), u"new\u2029lines"_s);
     QTextCursor(other).insertText(u"x"_s);
     QCOMPARE(Shown(memo.RawText()), u"xnew\u2029lines"_s);
+}
+
+// Read for work in the background, the copy is given only once the free room an edit in the middle
+// left there has reached an end, a slice a call; with no read for a while, the room walks back to
+// where edits are expected, so the next key moves little of the text.
+void TestMemoRawText::backgroundReadsMoveTheRoomInSlices()
+{
+    TMemo memo;
+    memo.setPlainText(u"\u0441\u0442\u0440\u043E\u043A\u0430 page\n"_s.repeated(200'000));
+    DocumentMirror watcher(memo.document());
+    QVERIFY(watcher.RawTextSoon(memo.document())); // made anew, with its room at the start
+    const int middle = memo.document()->characterCount() / 2;
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(middle);
+    cursor.insertText(u"x"_s);
+    watcher.ExpectEditsAt(std::size_t(middle + 1));
+    QCOMPARE(watcher.RoomAt(), std::size_t(middle + 1));
+    int calls = 1;
+    std::optional<std::u16string_view> text;
+    while (!(text = watcher.RawTextSoon(memo.document())))
+        ++calls;
+    QVERIFY2(calls > 3, qPrintable(QString::number(calls)));
+    QVERIFY(Shown(*text) == memo.document()->toRawText());
+    QTRY_COMPARE(watcher.RoomAt(), std::size_t(middle + 1));
+    QVERIFY(Shown(watcher.RawText(memo.document())) == memo.document()->toRawText());
 }
 
 QTEST_MAIN(TestMemoRawText)
