@@ -2,7 +2,8 @@
 // and in the seconds after it: in the main window, where the work that waits for a pause in typing
 // runs (markup check, recovery copy, spelling check), against a bare QPlainTextEdit holding the
 // same text, in the same run.
-// Also prints the longest stand-still in the seconds after the file is opened.
+// The keys go in the middle of the document. Also prints the longest stand-still in the seconds
+// after the file is opened.
 // Argument: the document size in MB (default 50).
 
 #include "BenchProcess.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 
 #include <algorithm>
@@ -57,6 +59,13 @@ double StallAfterKeys(QWidget* edit)
     return longest;
 }
 
+// Where a key costs the editor's copy of the text most: in the middle.
+void CaretToMiddle(QPlainTextEdit& edit)
+{
+    QTextCursor cursor(edit.document()->findBlockByNumber(edit.document()->blockCount() / 2));
+    edit.setTextCursor(cursor);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,6 +79,8 @@ int main(int argc, char* argv[])
     {
         BenchWindow window(file.path, QMessageBox::No);
         window.form.menuActions.open->trigger();
+        CaretToMiddle(*window.form.editor);
+        window.form.editor->UpdateCaretStatus(); // as the click that put the caret there would
         std::printf("after opening: longest stall %.1f ms\n", LongestStallMs(3000));
         shown = window.form.editor->PlainText();
         inWindow = StallAfterKeys(window.form.editor);
@@ -79,6 +90,7 @@ int main(int argc, char* argv[])
     bare.resize(535, 368);
     bare.show();
     (void)QTest::qWaitForWindowExposed(&bare);
+    CaretToMiddle(bare);
     LongestStallMs(3000);
     const double baseline = StallAfterKeys(&bare);
     std::printf("document %.1f MB: longest stall after a keystroke %.1f ms in the main window, %.1f ms in a bare "

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr qint64 SizeToldMs = 100;
+
 // The display row of `position` inside its own block, laying that block out if it is not yet.
 QTextLine RowAt(const QTextBlock& block, int position)
 {
@@ -19,7 +21,7 @@ QTextLine RowAt(const QTextBlock& block, int position)
 
 } // namespace
 
-bool CountedRows::UpTo(const QPlainTextEdit& editor, const QTextBlock& block, qint64 budgetMs)
+bool CountedRows::UpTo(const QPlainTextEdit& editor, const QTextBlock& block, qint64 budgetNs)
 {
     const QTextDocument* document = editor.document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
@@ -41,14 +43,21 @@ bool CountedRows::UpTo(const QPlainTextEdit& editor, const QTextBlock& block, qi
         if (b.layout()->lineCount() == 0)
             recounted = Count(b) || recounted;
         ++counted;
-        if (budgetMs >= 0 && counted % 256 == 0 && clock.elapsed() >= budgetMs)
+        if (budgetNs >= 0 && counted % 32 == 0 && clock.nsecsElapsed() >= budgetNs)
             break;
     }
     counted_ = std::max(counted_, counted);
-    // Rows counted without the layout change the document's height as laying out would have.
-    if (recounted)
+    // Rows counted without the layout change the document's height as laying out would have. The
+    // scroll bar follows a few times a second and when the count is done: redrawn after every
+    // slice, it would take as long as the counting.
+    sizeChanged_ = sizeChanged_ || recounted;
+    const bool done = counted >= target;
+    if (sizeChanged_ && (done || !sizeTold_.isValid() || sizeTold_.elapsed() >= SizeToldMs)) {
+        sizeChanged_ = false;
+        sizeTold_.start();
         emit layout->documentSizeChanged(layout->documentSize());
-    return counted >= target;
+    }
+    return done;
 }
 
 // Gives a block not laid out its rows, by its characters' widths or else by laying it out;

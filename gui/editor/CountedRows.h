@@ -6,6 +6,7 @@
 
 #include "editor/RowCounter.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 
 #include <algorithm>
@@ -17,9 +18,9 @@ class QTextDocument;
 class CountedRows {
 public:
     // Counts the rows of `editor`'s blocks up to `block`: most from their characters' widths, the
-    // rest laid out. With a budget it stops after about that many milliseconds; it returns
+    // rest laid out. With a budget it stops after about that many nanoseconds; it returns
     // whether `block` was reached.
-    bool UpTo(const QPlainTextEdit& editor, const QTextBlock& block, qint64 budgetMs = -1);
+    bool UpTo(const QPlainTextEdit& editor, const QTextBlock& block, qint64 budgetNs = -1);
 
     // An edit in the block numbered `block` leaves only the blocks before it counted.
     void EditedAt(int block) { counted_ = std::min(counted_, std::max(0, block)); }
@@ -40,6 +41,8 @@ private:
 
     int counted_ = 0; // the first blocks, this many, have their rows counted for shape_
     Shape shape_{};
+    bool sizeChanged_ = false; // rows counted since the layout was last told the document's size
+    QElapsedTimer sizeTold_;
     RowCounter counter_;
 };
 

@@ -60,6 +60,13 @@ std::optional<std::u16string_view> DocumentMirror::RawTextSoon(QTextDocument* do
     return RawText(document);
 }
 
+void DocumentMirror::ExpectEditsAt(std::size_t position)
+{
+    editsAt_ = position;
+    if (!reading_.isActive() && !walking_.isActive())
+        walking_.start();
+}
+
 void DocumentMirror::WalkRoomBack()
 {
     if (mirror_.MoveRoomToward(editsAt_, RoomSlice))

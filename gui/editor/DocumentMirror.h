@@ -33,8 +33,9 @@ public:
     // turns moves a large text whole. Once the work has read, the room walks back, a slice a turn,
     // to where edits are expected.
     std::optional<std::u16string_view> RawTextSoon(QTextDocument* document);
-    // Where the next edit is expected: the caret.
-    void ExpectEditsAt(std::size_t position) { editsAt_ = position; }
+    // Where the next edit is expected: the caret. Unless the background work is reading, the free
+    // room walks there.
+    void ExpectEditsAt(std::size_t position);
     // Where the copy's free room stands, as a position in the text.
     std::size_t RoomAt() const { return mirror_.RoomAt(); }
 

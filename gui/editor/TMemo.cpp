@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr qint64 CountSliceMs = 2; // rows counted per caret update before the rest is queued
+// Rows are counted for so many nanoseconds per caret update before the rest is queued: about what
+// a key's own repaint takes, so that counting never holds a key up longer than painting does.
+constexpr qint64 CountSliceNs = 250'000;
+constexpr qint64 CountShownMs = 100; // the row counted so far is shown at most this often
 
 // The editor's text ends its lines with U+2029, and may hold U+2028 from pasted text.
 QString WithLineFeeds(QString text)
@@ -129,9 +132,9 @@ int TMemo::CaretColumn() const
 }
 
 // On a long document the rows above the caret are counted a slice at a time, so typing never
-// waits for them: the panel shows the row as counted so far and is brought up to date as the
-// queued slices finish the count. One slice runs per turn of the event loop, however many
-// updates a key press makes.
+// waits for them: the panel shows the row as counted so far, a few times a second, and is brought
+// up to date as the queued slices finish the count. One slice runs per turn of the event loop,
+// however many updates a key press makes.
 void TMemo::UpdateCaretStatus()
 {
     if (!statusLink_)
@@ -141,15 +144,18 @@ void TMemo::UpdateCaretStatus()
     // bar moves before the caret has a block again; the change itself updates the panels after.
     if (!caretBlock.isValid())
         return;
-    if (!countQueued_ && !countedRows_.UpTo(*this, caretBlock, CountSliceMs)) {
+    if (!countQueued_ && !countedRows_.UpTo(*this, caretBlock, CountSliceNs)) {
         countQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             countQueued_ = false;
             UpdateCaretStatus();
         });
     }
-    statusLink_->setPanelText(1, QString::number(CountedRow(document(), textCursor().selectionStart()) + 1));
     statusLink_->setPanelText(2, QString::number(CaretColumn()));
+    if (countQueued_ && countShown_.isValid() && countShown_.elapsed() < CountShownMs)
+        return;
+    countShown_.start();
+    statusLink_->setPanelText(1, QString::number(CountedRow(document(), textCursor().selectionStart()) + 1));
 }
 
 std::u16string_view TMemo::RawText()

@@ -143,6 +143,7 @@ private:
     mutable CountedRows countedRows_;
     // A slice of the count is queued to finish what the last caret update left undone.
     bool countQueued_ = false;
+    QElapsedTimer countShown_; // when the row panel last showed a count
     ProblemMarkList marks_;
     ProblemMarkList spellingMarks_{SpellingColour};
     TypingBatch typing_{*this, [this] { FinishTyping(); }};
