@@ -34,6 +34,6 @@ WebView* MakeBrowserView(const QString& userAgent, WebViewEvents events)
     auto profile = std::make_unique<QWebEngineProfile>();
     profile->setHttpUserAgent(userAgent);
     auto* view = new EngineView(std::move(profile), events);
-    view->Show(new BrowserWebPage(view->Profile(), view, events.navigationRequested));
+    view->UsePage(new BrowserWebPage(view->Profile(), view, events.navigationRequested));
     return view;
 }

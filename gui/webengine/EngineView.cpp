@@ -3,6 +3,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
+#include <type_traits>
+
 EngineView::EngineView(std::unique_ptr<QWebEngineProfile> profile, WebViewEvents events)
     : events_(std::move(events))
     , profile_(std::move(profile))
@@ -27,7 +29,7 @@ void EngineView::RunScript(const QString& script, std::function<void()> done)
     });
 }
 
-void EngineView::Show(QWebEnginePage* page)
+void EngineView::UsePage(QWebEnginePage* page)
 {
     setPage(page);
     if (events_.loadStarted)
@@ -60,3 +62,4 @@ extern "C" Q_DECL_EXPORT WebEngine* OrvantaWebEngine()
     static Engine engine;
     return &engine;
 }
+static_assert(std::is_same_v<decltype(&OrvantaWebEngine), WebEngineEntry>);

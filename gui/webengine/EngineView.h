@@ -14,7 +14,7 @@ class QWebEngineProfile;
 // its profile.
 class EngineView : public QWebEngineView, public WebView {
 public:
-    // Takes `profile`; the page is made by the caller, on the profile, as this view's child.
+    // Takes `profile`, which its page is to be made on (UsePage).
     EngineView(std::unique_ptr<QWebEngineProfile> profile, WebViewEvents events);
     ~EngineView() override;
 
@@ -28,8 +28,8 @@ public:
     void RunScript(const QString& script, std::function<void()> done) override;
 
     QWebEngineProfile* Profile() const { return profile_.get(); }
-    // Shows `page` and tells its loads to the events.
-    void Show(QWebEnginePage* page);
+    // Shows `page`, made on Profile() as this view's child, and tells its loads to the events.
+    void UsePage(QWebEnginePage* page);
 
 protected:
     const WebViewEvents events_;

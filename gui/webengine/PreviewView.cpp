@@ -106,6 +106,6 @@ WebView* MakePreviewView(std::function<QByteArray()> page, WebViewEvents events)
     profile->setUrlRequestInterceptor(new RequestBlocker(events.requestRefused, profile.get()));
     profile->installUrlSchemeHandler(PreviewScheme, new PreviewPageServer(std::move(page), profile.get()));
     auto* view = new EngineView(std::move(profile), events);
-    view->Show(new PreviewWebPage(view->Profile(), view, events.linkClicked));
+    view->UsePage(new PreviewWebPage(view->Profile(), view, events.linkClicked));
     return view;
 }
