@@ -37,7 +37,7 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildToolBar());
-    viewPlace_ = new LateEmbed([this] { return MakeView(); }, this);
+    viewPlace_ = new LateEmbed([this](WebEngine& engine) { return MakeView(engine); }, u"WebBrowser1"_s, this);
     layout->addWidget(viewPlace_, 1);
     layout->addWidget(BuildStatusHeader());
     ConnectCommands();
@@ -45,7 +45,7 @@ BrowserPage::BrowserPage(PanelStatusBar* statusBar, QWidget* parent)
 
 BrowserPage::~BrowserPage()
 {
-    delete viewWidget_;
+    delete viewPlace_;
 }
 
 // The buttons' icons come from the desktop's icon theme, whose look-up takes a few milliseconds:
@@ -66,8 +66,7 @@ void BrowserPage::showEvent(QShowEvent* e)
 
 WebView* BrowserPage::View()
 {
-    viewPlace_->Content();
-    return viewWidget_ ? view_ : nullptr;
+    return viewPlace_->View();
 }
 
 bool BrowserPage::HasView() const
@@ -132,21 +131,15 @@ QWidget* BrowserPage::BuildProgressSplitter()
 }
 
 // The engine reports a percentage and a finished load; both go through the byte-count rule.
-QWidget* BrowserPage::MakeView()
+WebView* BrowserPage::MakeView(WebEngine& engine)
 {
-    QString error;
-    WebEngine* engine = WebEngine::Get(error);
-    if (!engine)
-        return WebEngine::MissingNotice(error);
-    view_ = engine->MakeBrowserView(u"Scribora Browser"_s,
-                                    {.loadProgress = [this](int percent) { OnProgress(percent, 100); },
-                                     .loadFinished = [this](bool) { OnProgress(-1, 100); },
-                                     .navigationRequested = [this](const QUrl& url) { OnNavigationRequested(url); }});
-    viewWidget_ = view_->Widget();
-    viewWidget_->setObjectName(u"WebBrowser1"_s);
+    WebView* view = engine.MakeBrowserView(u"Scribora Browser"_s,
+                                           {.loadProgress = [this](int percent) { OnProgress(percent, 100); },
+                                            .loadFinished = [this](bool) { OnProgress(-1, 100); },
+                                            .navigationRequested = [this](const QUrl& url) { OnNavigationRequested(url); }});
     if (!startPage_.isEmpty())
-        view_->Load(startPage_);
-    return viewWidget_;
+        view->Load(startPage_);
+    return view;
 }
 
 QWidget* BrowserPage::BuildStatusHeader()

@@ -3,7 +3,6 @@
 // navigation, frames included, shows its address in the address box and the header's section 1;
 // load progress moves the toolbar's progress bar and is held as the main status bar's single text.
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,6 +13,7 @@ class QProgressBar;
 class QToolBar;
 class LateEmbed;
 class StatusHeader;
+class WebEngine;
 class WebView;
 
 class BrowserPage : public QWidget {
@@ -48,7 +48,7 @@ protected:
 private:
     QToolBar* BuildToolBar();
     QWidget* BuildProgressSplitter();
-    QWidget* MakeView();
+    WebView* MakeView(WebEngine& engine);
     QWidget* BuildStatusHeader();
     void ConnectCommands();
 
@@ -58,8 +58,6 @@ private:
 
     PanelStatusBar* statusBar_;
     LateEmbed* viewPlace_ = nullptr;
-    QPointer<QWidget> viewWidget_;
-    WebView* view_ = nullptr; // viewWidget_'s own, valid while it is
     QUrl startPage_;
     bool iconsSet_ = false;
 };

@@ -78,7 +78,7 @@ Recovery::Recovery(TMemo* editor, DocumentCommands* documents, const QString& fo
     timer_.callOnTimeout(this, &Recovery::WriteNow);
     slice_.setSingleShot(true);
     slice_.setInterval(0);
-    slice_.callOnTimeout(this, [this] { CopySlice(SliceCharacters); });
+    slice_.callOnTimeout(this, &Recovery::CopyNextSlice);
     QTextDocument* document = editor->document();
     connect(document, &QTextDocument::contentsChanged, this, &Recovery::TextChanged);
     // The changed mark alone never removes the copy: a command may clear and set it again inside
@@ -122,7 +122,7 @@ void Recovery::WriteNow()
         return;
     }
     StartCopy();
-    CopySlice(SliceCharacters);
+    CopyNextSlice();
 }
 
 void Recovery::StartCopy()
@@ -132,15 +132,18 @@ void Recovery::StartCopy()
     copied_ = 0;
 }
 
-// The editor's raw text keeps no-break spaces; its paragraph separators become line feeds.
-void Recovery::CopySlice(std::size_t characters)
+// A slice a turn of the event loop, once the editor gives its text without holding the turn up.
+void Recovery::CopyNextSlice()
 {
-    const std::optional<std::u16string_view> soon = editor_->RawTextSoon();
-    if (!soon) {
+    if (const std::optional<std::u16string_view> text = editor_->RawTextSoon())
+        CopySlice(*text, SliceCharacters);
+    else
         slice_.start();
-        return;
-    }
-    const std::u16string_view text = *soon;
+}
+
+// The editor's raw text keeps no-break spaces; its paragraph separators become line feeds.
+void Recovery::CopySlice(std::u16string_view text, std::size_t characters)
+{
     // Room for two bytes a character, as Cyrillic takes, made at once: a copy that grows as it
     // goes would be moved whole each time it outgrows its room.
     if (copied_ == 0)
@@ -176,8 +179,7 @@ void Recovery::KeepNow()
     slice_.stop();
     WaitForWrite();
     StartCopy();
-    editor_->RawText(); // in one piece now, so that the copy is made at once
-    CopySlice(std::size_t(-1));
+    CopySlice(editor_->RawText(), std::size_t(-1));
     WaitForWrite();
 }
 

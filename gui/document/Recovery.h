@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class DocumentCommands;
 class TMemo;
@@ -48,7 +49,8 @@ private:
     void TextChanged();
     void WriteNow();
     void StartCopy();
-    void CopySlice(std::size_t characters);
+    void CopyNextSlice();
+    void CopySlice(std::u16string_view text, std::size_t characters);
     void KeepNow();
     bool DiffersFromFile() const;
     void WaitForWrite();

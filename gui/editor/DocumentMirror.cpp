@@ -63,7 +63,7 @@ std::optional<std::u16string_view> DocumentMirror::RawTextSoon(QTextDocument* do
 void DocumentMirror::ExpectEditsAt(std::size_t position)
 {
     editsAt_ = position;
-    if (!reading_.isActive() && !walking_.isActive())
+    if (mirror_.RoomAt() != std::min(position, mirror_.Size()) && !reading_.isActive() && !walking_.isActive())
         walking_.start();
 }
 

@@ -63,7 +63,7 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
     setObjectName(u"PreviewSplitter"_s);
     setChildrenCollapsible(false);
     addWidget(memo);
-    ViewPlace = new LateEmbed([this] { return MakeView(); }, this);
+    ViewPlace = new LateEmbed([this](WebEngine& engine) { return MakeView(engine); }, u"PreviewView"_s, this);
     addWidget(ViewPlace);
     ViewPlace->hide();
     redrawTimer_->setSingleShot(true);
@@ -76,23 +76,18 @@ PreviewSplitter::PreviewSplitter(TMemo* memo, QWidget* parent)
 
 PreviewSplitter::~PreviewSplitter()
 {
-    delete viewWidget_;
+    delete ViewPlace;
 }
 
 WebView* PreviewSplitter::View()
 {
-    ViewPlace->Content();
-    return viewWidget_ ? view_ : nullptr;
+    return ViewPlace->View();
 }
 
 // A loaded document starts at the top: it goes back to where the old one stood.
-QWidget* PreviewSplitter::MakeView()
+WebView* PreviewSplitter::MakeView(WebEngine& engine)
 {
-    QString error;
-    WebEngine* engine = WebEngine::Get(error);
-    if (!engine)
-        return WebEngine::MissingNotice(error);
-    view_ = engine->MakePreviewView(
+    return engine.MakePreviewView(
         [this] { return served_; },
         {.loadStarted = [this] { pageReady_ = false; },
          .loadFinished =
@@ -102,9 +97,6 @@ QWidget* PreviewSplitter::MakeView()
              },
          .linkClicked = [this](const QUrl& url) { OpenLink(url); },
          .requestRefused = [this](const QUrl& url) { Refused += url; }});
-    viewWidget_ = view_->Widget();
-    viewWidget_->setObjectName(u"PreviewView"_s);
-    return viewWidget_;
 }
 
 void PreviewSplitter::SetPreview(bool on)

@@ -8,13 +8,13 @@
 #include "markup/PageHtml.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSplitter>
 #include <QUrl>
 
 class QTimer;
 class LateEmbed;
 class TMemo;
+class WebEngine;
 class WebView;
 
 // The editor page's splitter: the editor on the left, the preview on the right while it is on.
@@ -60,12 +60,10 @@ private:
     bool UpdateParts(const std::u16string& html, const std::vector<ov::Span>& parts);
     void FollowCaret(const QString& change);
     void OpenLink(const QUrl& url);
-    QWidget* MakeView();
+    WebView* MakeView(WebEngine& engine);
 
     TMemo* memo_;
     ov::PageHtmlBuilder builder_;
-    QPointer<QWidget> viewWidget_;
-    WebView* view_ = nullptr; // viewWidget_'s own, valid while it is
     QByteArray served_;       // the page the view is given when it asks for PreviewPageUrl
     QTimer* redrawTimer_;
     int share_ = 50;

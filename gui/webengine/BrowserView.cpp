@@ -33,7 +33,7 @@ WebView* MakeBrowserView(const QString& userAgent, WebViewEvents events)
 {
     auto profile = std::make_unique<QWebEngineProfile>();
     profile->setHttpUserAgent(userAgent);
-    auto* view = new EngineView(std::move(profile), events);
-    view->UsePage(new BrowserWebPage(view->Profile(), view, events.navigationRequested));
+    auto* view = new EngineView(std::move(profile));
+    view->UsePage(new BrowserWebPage(view->Profile(), view, events.navigationRequested), events);
     return view;
 }

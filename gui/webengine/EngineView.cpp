@@ -5,9 +5,8 @@
 
 #include <type_traits>
 
-EngineView::EngineView(std::unique_ptr<QWebEngineProfile> profile, WebViewEvents events)
-    : events_(std::move(events))
-    , profile_(std::move(profile))
+EngineView::EngineView(std::unique_ptr<QWebEngineProfile> profile)
+    : profile_(std::move(profile))
 {
 }
 
@@ -29,15 +28,15 @@ void EngineView::RunScript(const QString& script, std::function<void()> done)
     });
 }
 
-void EngineView::UsePage(QWebEnginePage* page)
+void EngineView::UsePage(QWebEnginePage* page, const WebViewEvents& events)
 {
     setPage(page);
-    if (events_.loadStarted)
-        connect(page, &QWebEnginePage::loadStarted, this, events_.loadStarted);
-    if (events_.loadProgress)
-        connect(page, &QWebEnginePage::loadProgress, this, events_.loadProgress);
-    if (events_.loadFinished)
-        connect(page, &QWebEnginePage::loadFinished, this, events_.loadFinished);
+    if (events.loadStarted)
+        connect(page, &QWebEnginePage::loadStarted, this, events.loadStarted);
+    if (events.loadProgress)
+        connect(page, &QWebEnginePage::loadProgress, this, events.loadProgress);
+    if (events.loadFinished)
+        connect(page, &QWebEnginePage::loadFinished, this, events.loadFinished);
 }
 
 namespace {

@@ -15,7 +15,7 @@ class QWebEngineProfile;
 class EngineView : public QWebEngineView, public WebView {
 public:
     // Takes `profile`, which its page is to be made on (UsePage).
-    EngineView(std::unique_ptr<QWebEngineProfile> profile, WebViewEvents events);
+    explicit EngineView(std::unique_ptr<QWebEngineProfile> profile);
     ~EngineView() override;
 
     QWidget* Widget() override { return this; }
@@ -28,11 +28,8 @@ public:
     void RunScript(const QString& script, std::function<void()> done) override;
 
     QWebEngineProfile* Profile() const { return profile_.get(); }
-    // Shows `page`, made on Profile() as this view's child, and tells its loads to the events.
-    void UsePage(QWebEnginePage* page);
-
-protected:
-    const WebViewEvents events_;
+    // Shows `page`, made on Profile() as this view's child, and tells its loads to `events`.
+    void UsePage(QWebEnginePage* page, const WebViewEvents& events);
 
 private:
     std::unique_ptr<QWebEngineProfile> profile_;

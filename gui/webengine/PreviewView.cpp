@@ -105,7 +105,7 @@ WebView* MakePreviewView(std::function<QByteArray()> page, WebViewEvents events)
     auto profile = std::make_unique<QWebEngineProfile>();
     profile->setUrlRequestInterceptor(new RequestBlocker(events.requestRefused, profile.get()));
     profile->installUrlSchemeHandler(PreviewScheme, new PreviewPageServer(std::move(page), profile.get()));
-    auto* view = new EngineView(std::move(profile), events);
-    view->UsePage(new PreviewWebPage(view->Profile(), view, events.linkClicked));
+    auto* view = new EngineView(std::move(profile));
+    view->UsePage(new PreviewWebPage(view->Profile(), view, events.linkClicked), events);
     return view;
 }

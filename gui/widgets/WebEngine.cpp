@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QOpenGLContext>
 
 #include <dlfcn.h>
@@ -76,14 +75,4 @@ WebEngine* WebEngine::Get(QString& error)
     static WebEngine* const engine = Load(failure);
     error = failure;
     return engine;
-}
-
-QWidget* WebEngine::MissingNotice(const QString& error)
-{
-    auto* notice = new QLabel(u"Веб-движок не загружен: %1"_s.arg(error));
-    notice->setObjectName(u"WebEngineMissing"_s);
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    notice->setMargin(12);
-    return notice;
 }

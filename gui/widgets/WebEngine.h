@@ -64,9 +64,6 @@ public:
     // PreviewPageUrl, every other request is refused, and only loading that address moves it.
     virtual WebView* MakePreviewView(std::function<QByteArray()> page, WebViewEvents events) = 0;
 
-    // What a page shows in place of its view when the engine cannot be loaded.
-    static QWidget* MissingNotice(const QString& error);
-
 protected:
     ~WebEngine() = default;
 };
