@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <cstdio>
@@ -59,9 +60,12 @@ int RunMissingChild()
     if (!QTest::qWaitForWindowActive(&form))
         return 1;
     ClickTab(form, form.browserPage);
-    form.browser->address->setText(u"http://127.0.0.1:9/"_s);
+    QTest::mouseClick(form.browser->address, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), u"127.0.0.1:9"_s);
+    Press(Qt::Key_Return);
+    auto* bar = qobject_cast<QToolBar*>(form.browser->address->parentWidget());
     for (QAction* command : {form.browser->backAction, form.browser->reloadAction, form.browser->goAction})
-        command->trigger();
+        QTest::mouseClick(bar->widgetForAction(command), Qt::LeftButton);
     const QString browserNotice = NoticeIn(form.browser);
     ClickTab(form, form.editorPage);
     Press(Qt::Key_F5);
